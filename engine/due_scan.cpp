@@ -1,0 +1,157 @@
+#include "engine/due_scan.h"
+
+#include <string>
+
+#include "engine/calendar.h"
+#include "engine/engine_text.h"
+#include "engine/next_occurrence.h"
+#include "engine/task_execution.h"
+
+namespace vtsk {
+namespace {
+
+using engine_text::Is;
+using engine_text::TrimRight;
+
+constexpr Time kLateLimit = 60000;    // ten minutes
+constexpr int kTrayTipWidth = 63;
+
+}  // namespace
+
+DueScan::DueScan(Table<Schedule>& schedule, Table<Holidays>& holidays, Database& db,
+                 const EngineSeams& seams, const EngineOptions& options)
+    : schedule_(schedule), holidays_(holidays), db_(db), seams_(seams), options_(options) {}
+
+void DueScan::ShowNextTask(const Schedule& task) {
+  // The idle tick repeats this many times a minute for the same task: build
+  // the caption only when what it shows has changed.
+  const bool minimised = seams_.frame.Minimised();
+  if (!caption_for_ || caption_for_->minimised != minimised || caption_for_->date != task.Date ||
+      caption_for_->time != task.Time || caption_for_->description != task.Description ||
+      caption_for_->title != options_.ProductTitle) {
+    caption_ = std::string(TrimRight(options_.ProductTitle));
+    if (minimised) {
+      caption_ += " - " + std::string(TrimRight(task.Description)) + " " +
+                  pictures_.D3(task.Date) + " " + pictures_.T3(task.Time);
+    }
+    caption_for_ = CaptionOf{minimised, task.Date, task.Time, task.Description,
+                             options_.ProductTitle};
+  }
+  const std::string& caption = caption_;
+  seams_.frame.SetCaption(caption);
+  if (!seams_.scripts.HasEntries()) {
+    seams_.frame.SetStatus(2, "Next: " + std::string(TrimRight(task.Description)));
+  }
+  if (!options_.NoTray) seams_.frame.SetTrayTip(engine_text::CutChars(caption, kTrayTipWidth));
+}
+
+Status DueScan::Tick() {
+  schedule_.SetFirst(Schedule::KeyDateEnabled);
+  const Status read = schedule_.Next();
+  if (!read.ok() || schedule_.rec.Disabled) {
+    // No enabled task at all.
+    seams_.frame.SetCaption(std::string(TrimRight(options_.ProductTitle)));
+    seams_.frame.SetStatus(2, "");
+    return read.ok() || read.code() == ErrorCode::kNoMoreRows ? Status() : read;
+  }
+  ShowNextTask(schedule_.rec);
+  task_skipped_ = false;
+  const Schedule& task = schedule_.rec;
+  const Moment current = CurrentMoment(seams_.clock);
+  if (CompareMoments(current.date, current.time, task.Date, task.Time) >= 0) {
+    Status s = HandleDueTask();
+    seams_.refresh.Notify();
+    return s;
+  }
+  if (options_.MonitorWindows) seams_.monitor.MonitorStep();
+  return {};
+}
+
+bool DueScan::Ask(const Schedule& task, const char* question, const char* caption) {
+  const DialogButton answer =
+      seams_.dialogs.Show({std::string(TrimRight(task.Description)) + question, caption,
+                           DialogIcon::kExclamation, kButtonYes | kButtonNo, kButtonNo});
+  return answer == kButtonYes;
+}
+
+Status DueScan::HandleDueTask() {
+  Schedule& task = schedule_.rec;
+  if (!task.SkipNextTime) {
+    RestoreFrameForTask(task, options_, seams_.frame);
+    if (task.Alarm) SoundAlarm(task, seams_.sound);
+    const Moment current = CurrentMoment(seams_.clock);
+    const bool late =
+        CompareMoments(current.date, current.time, task.Date, task.Time + kLateLimit) > 0;
+    if (late && task.SkipIfMissed) {
+      task_skipped_ = true;   // silently: no question, no log entry
+    } else if (seams_.clock.Today() > task.Date && task.Warn &&
+               !Is(task.TaskType, "Display Message")) {
+      if (!Ask(task, " was not run.  Run it now?", "Missed Task")) {
+        seams_.log.LogEvent(task.Description, "Missed task skipped");
+        task_skipped_ = true;
+      }
+    } else if (task.UserSkip) {
+      if (!Ask(task, " is due to run.  Run it now?", "Confirm Task")) {
+        seams_.log.LogEvent(task.Description, "Task skipped");
+        task_skipped_ = true;
+      }
+    }
+    const Moment handled = CurrentMoment(seams_.clock);   // after any question
+    task.LastRunDate = handled.date;
+    task.LastRunTime = handled.time;
+    if (!task_skipped_) {
+      if (Is(task.TaskType, "Display Message") || Is(task.TaskType, "Both")) {
+        ShowTaskMessage(task, seams_.reminders, seams_.dialogs);
+      }
+      if (Is(task.TaskType, "Run Program") || Is(task.TaskType, "Both")) {
+        StartTaskProgram(task, seams_);
+      }
+    }
+  }
+  const HandledOccurrence occurrence{task.Date, task.Time, task.AdvanceWarnDate,
+                                     task.AdvanceWarnTime};
+  Status s = Reschedule(occurrence);
+  if (!schedule_.rec.NoHistory) {
+    if (Status h = AddHistoryCopy(schedule_, db_, occurrence, task_skipped_); s.ok()) s = h;
+  }
+  return s;
+}
+
+Status DueScan::Reschedule(const HandledOccurrence& occurrence) {
+  Schedule& task = schedule_.rec;
+  bool relative = false;
+  if (task.AdvanceWarnDate != 0) { task.AdvanceWarnDate -= task.Date; relative = true; }
+  if (task.AdvanceWarnTime != 0) { task.AdvanceWarnTime -= task.Time; relative = true; }
+
+  const Moment current = CurrentMoment(seams_.clock);
+  if (current.date > task.Date && task.SkipIfMissed) {
+    NextOccurrence(task, current.date, 0, seams_.dialogs);
+  } else {
+    NextOccurrence(task, current.date, current.time, seams_.dialogs);
+  }
+  // The minute and hour rules stop as soon as the task is not earlier than the
+  // reference, so a task handled in the very hundredth of its own moment would
+  // stay on it and run again on the next tick. Move it strictly past the
+  // occurrence just handled.
+  if (!task.Completed &&
+      CompareMoments(task.Date, task.Time, occurrence.date, occurrence.time) <= 0) {
+    Date ref_date = occurrence.date;
+    Time ref_time = occurrence.time + 1;
+    if (ref_time > kTimeOfDayEnd) { ref_time -= kTimeOfDayEnd; ++ref_date; }
+    NextOccurrence(task, ref_date, ref_time, seams_.dialogs);
+  }
+
+  if (task.Completed) return schedule_.Delete();   // also removes its script items and links
+
+  task.SkipNextTime = false;
+  if (relative) {
+    task.AdvanceWarnDate += task.Date;
+    task.AdvanceWarnTime += task.Time;
+  }
+  task.AdvanceWarned = false;
+  const ExceptionContext context{holidays_, db_, seams_.clock, seams_.dialogs};
+  if (ApplyExceptions(schedule_, context, /*keep_previous_copy=*/true)) return {};
+  return schedule_.Put();
+}
+
+}  // namespace vtsk

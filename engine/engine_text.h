@@ -1,0 +1,53 @@
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+// Small text rules of the engine's fields: trailing blanks are not
+// significant, kinds compare as exact text, widths count UTF-8 characters.
+namespace vtsk::engine_text {
+
+inline std::string_view TrimRight(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+inline std::string_view Trim(std::string_view text) {
+  text = TrimRight(text);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+inline bool Is(std::string_view field, std::string_view kind) {
+  return TrimRight(field) == kind;
+}
+
+inline std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The first `width` characters of `text`; never cuts inside a UTF-8 character.
+inline std::string CutChars(std::string_view text, int width) {
+  std::size_t i = 0;
+  int chars = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                                       : (lead >> 3) == 0x1E    ? 4 : 1;
+    if (chars == width) break;
+    i += len;
+    ++chars;
+  }
+  return std::string(text.substr(0, std::min(i, text.size())));
+}
+
+// The characters of `text` from character position `first` (0-based) on.
+inline std::string_view FromChar(std::string_view text, int first) {
+  return text.substr(std::min(CutChars(text, first).size(), text.size()));
+}
+
+}  // namespace vtsk::engine_text

@@ -1,0 +1,168 @@
+#include "settings/load_settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include "settings/ini_file.h"
+#include "store/text_fit.h"
+
+namespace vtsk {
+namespace {
+
+template <typename K>
+typename K::Value FitValue(typename K::Value value) {
+  if constexpr (requires { K::kWidth; }) FitText(value, K::kWidth);
+  return value;
+}
+
+// Reads one key through GetConfig with the key's fallback file and its
+// stored default, and converts it.
+template <typename K>
+void Load(ConfigStore& config, Settings* settings) {
+  static_assert(K::kStore == SettingStore::kStore ||
+                K::kStore == SettingStore::kStoreWinIni);
+  const std::string_view ini =
+      K::kStore == SettingStore::kStoreWinIni ? std::string_view() : kProgramIniFile;
+  const std::string text = config.GetConfig(K::kKey, StoredDefault<K>(), ini);
+  settings->Set<K>(FitValue<K>(K::FromStored(text)));
+}
+
+template <typename K>
+Status Save(ConfigStore& config, const Settings& settings) {
+  return config.PutConfig(K::kKey, K::ToStored(settings.Get<K>()), kProgramIniFile);
+}
+
+template <typename... Keys>
+Status SaveAll(ConfigStore& config, const Settings& settings) {
+  Status first;
+  auto one = [&](Status s) {
+    if (first.ok() && !s.ok()) first = std::move(s);
+  };
+  (one(Save<Keys>(config, settings)), ...);
+  return first;
+}
+
+}  // namespace
+
+std::optional<std::string> SystemLoginName() {
+  char name[256];
+  if (::getlogin_r(name, sizeof name) == 0 && name[0] != '\0') return std::string(name);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 &&
+      found != nullptr && found->pw_name != nullptr && found->pw_name[0] != '\0') {
+    return std::string(found->pw_name);
+  }
+  return std::nullopt;
+}
+
+void LoadSettings(ConfigStore& config, const LoginNameSource& login_name,
+                  Settings* settings) {
+  Load<HistoryExpires>(config, settings);
+  Load<RemoveUncompleted>(config, settings);
+  Load<StartUpSchedule>(config, settings);
+  Load<StartUpToDo>(config, settings);
+  Load<StartUpClipboardSaver>(config, settings);
+  Load<StartUpContacts>(config, settings);
+  Load<StartUpActive>(config, settings);
+  Load<StartUpMinimized>(config, settings);
+  Load<FullSchedule>(config, settings);
+  Load<NoTray>(config, settings);
+  Load<MultiUser>(config, settings);
+  Load<MonitorClipboard>(config, settings);
+  Load<UseExternalMessage>(config, settings);
+  Load<UseModalMessage>(config, settings);
+  Load<RepeatAlarmInterval>(config, settings);
+  Load<LogEvents>(config, settings);
+  Load<UserID>(config, settings);
+
+  settings->Set<CurrentUser>("");
+  if (settings->Get<MultiUser>()) {
+    if (settings->Get<UserID>().empty() && login_name) {
+      if (std::optional<std::string> name = login_name()) {
+        settings->Set<UserID>(FitValue<UserID>(*name));
+      }
+    }
+    settings->Set<CurrentUser>(FitValue<CurrentUser>(settings->Get<UserID>()));
+  }
+
+  Load<MaximizeOnRun>(config, settings);
+  Load<ScriptingDelay>(config, settings);
+  Load<BurstSize>(config, settings);
+  Load<DateFormat>(config, settings);
+  Load<UseWinMessage>(config, settings);
+  Load<MaxClipboardEntries>(config, settings);
+}
+
+void LoadIniSwitches(const Paths& paths, Settings* settings) {
+  const std::string vtsk_ini = IniPath(paths, kProgramIniFile);
+  settings->Set<Debug>(
+      Debug::FromStored(GetProfileString(vtsk_ini, kSettingsSection, Debug::kKey)));
+
+  const std::string win_ini = IniPath(paths, {});
+  IniFile ini;
+  (void)IniFile::Load(win_ini, &ini);   // unreadable reads as empty
+  const std::string monitor = FitValue<MonitorWindows>(
+      MonitorWindows::FromStored(ini.Get("Vantaskel", MonitorWindows::kKey).value_or("")));
+  settings->Set<MonitorWindows>(monitor);
+  settings->Set<MaxWindows>(DefaultValue<MaxWindows>());
+  if (!monitor.empty()) {
+    settings->Set<MaxWindows>(
+        MaxWindows::FromStored(ini.Get("Vantaskel", MaxWindows::kKey).value_or("")));
+  }
+}
+
+Status SaveSettings(ConfigStore& config, Settings* settings) {
+  // One transaction for the batch; when it cannot be had, the keys are
+  // still written one by one.
+  Database& db = config.database();
+  const bool batch = !db.InTransaction() && db.Begin(2).ok();
+
+  Status first = SaveAll<HistoryExpires, RemoveUncompleted, StartUpSchedule, StartUpToDo,
+                         StartUpClipboardSaver, StartUpContacts, StartUpActive,
+                         StartUpMinimized, FullSchedule, NoTray, MaximizeOnRun,
+                         UseExternalMessage, MultiUser, UserID, LogEvents,
+                         MonitorClipboard, UseModalMessage, MaxClipboardEntries>(
+      config, *settings);
+  auto keep = [&](Status s) {
+    if (first.ok() && !s.ok()) first = std::move(s);
+  };
+
+  const std::int32_t repeat = settings->Get<RepeatAlarmInterval>();
+  if (repeat >= 1 && repeat < 5) settings->Set<RepeatAlarmInterval>(5);
+  keep(Save<RepeatAlarmInterval>(config, *settings));
+
+  keep(Save<ScriptingDelay>(config, *settings));
+  keep(Save<BurstSize>(config, *settings));
+  if (batch) {
+    if (Status s = db.Commit(); !s.ok()) {
+      (void)db.Rollback();
+      config.dialogs().Show({"Error writing configuration information.  Code " +
+                                 PaddedConfigKey("") + " - " + s.text(),
+                             "Error!", DialogIcon::kExclamation, kButtonOk, kButtonOk});
+      keep(std::move(s));
+    }
+  }
+  Load<ScriptingDelay>(config, settings);
+  Load<BurstSize>(config, settings);
+
+  keep(Save<DateFormat>(config, *settings));
+  return first;
+}
+
+AdvanceWarningDefaults ReadAdvanceWarningDefaults(const Paths& paths) {
+  IniFile ini;
+  (void)IniFile::Load(IniPath(paths, kProgramIniFile), &ini);
+  AdvanceWarningDefaults defaults;
+  defaults.active = !TextSetting::FromStored(ini.Get("Warning", "Active").value_or("")).empty();
+  defaults.days = StoredNumber(ini.Get("Warning", "Date").value_or(""));
+  defaults.hundredths = StoredNumber(ini.Get("Warning", "Time").value_or(""));
+  return defaults;
+}
+
+Status WriteVersion(ConfigStore& config, std::string_view version_text) {
+  return config.PutConfig(kVersionKey, version_text, kProgramIniFile);
+}
+
+}  // namespace vtsk

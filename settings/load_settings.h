@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/status.h"
+#include "settings/config_store.h"
+#include "settings/settings.h"
+
+namespace vtsk {
+
+// The login name of the user running the program; nullopt when none can be
+// found. Only asked in multi-user mode with a blank UserID.
+using LoginNameSource = std::function<std::optional<std::string>()>;
+
+// The real one: the login name of the process's user (getlogin, else the
+// password entry of the effective user).
+std::optional<std::string> SystemLoginName();
+
+// Fills every stored setting of `settings` and CurrentUser from the table
+// (falling back to VTSK.INI, or WIN.INI for DateFormat), in the fixed order
+// the keys have always been read in, applying each key's conversion:
+// inverted flags, ScriptingDelay at least 50, BurstSize 0 -> 7,
+// MaxClipboardEntries 50 when nothing is stored, DateFormat "d3" when
+// nothing is stored (that default is then stored). Keys that live only in
+// INI files (Debug, Monitor Windows, MaxWindows) and LastWAVFile are left
+// alone; see LoadIniSwitches.
+//
+// Current user: blank unless MultiUser is set; then a blank UserID is
+// filled with the login name (when there is one) and copied into
+// CurrentUser. UserID itself is written back only by SaveSettings.
+void LoadSettings(ConfigStore& config, const LoginNameSource& login_name,
+                  Settings* settings);
+
+// Reads the switches kept only in INI files: Debug from VTSK.INI
+// [Settings]; "Monitor Windows" from WIN.INI [Vantaskel] and, only when it
+// is not blank, MaxWindows (100 when blank). A missing file reads as empty.
+void LoadIniSwitches(const Paths& paths, Settings* settings);
+
+// The settings window's OK: writes every key it edits, in its order, in one
+// transaction, with RepeatAlarmInterval 1..4 stored as 5; reads
+// ScriptingDelay and BurstSize back with the loading rules; writes
+// DateFormat last, on its own. Failures are shown by PutConfig; the first
+// one is returned.
+Status SaveSettings(ConfigStore& config, Settings* settings);
+
+// Reads section "Warning" of VTSK.INI: when its entry "Active" is not
+// blank, accepting a task's next date fills the advance warning `days`
+// days and `hundredths` hundredths of a second earlier.
+struct AdvanceWarningDefaults {
+  bool active = false;
+  std::int32_t days = 0;
+  std::int32_t hundredths = 0;
+  friend bool operator==(const AdvanceWarningDefaults&,
+                         const AdvanceWarningDefaults&) = default;
+};
+AdvanceWarningDefaults ReadAdvanceWarningDefaults(const Paths& paths);
+
+// Writes the program's version text under "Version" (at every start).
+Status WriteVersion(ConfigStore& config, std::string_view version_text);
+
+}  // namespace vtsk

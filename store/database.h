@@ -1,0 +1,89 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/status.h"
+
+namespace vtsk {
+
+// One SQLite file (VTSK.TPS or TagFile_.TPS) on one connection, in WAL mode
+// with a busy time-out so that several processes can share it. Owns the
+// prepared statements of every Table on it: a Database must outlive the
+// Tables made on it.
+class Database {
+ public:
+  enum class OpenMode { kCreate, kMustExist };
+
+  Database() = default;   // closed; see OpenFile
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Opens the file (":memory:" allowed in tests). Does NOT create tables: see
+  // OpenTable. With kMustExist a missing file fails with kFileNotFound.
+  static Status Open(const std::string& path, std::unique_ptr<Database>* out,
+                     OpenMode mode = OpenMode::kCreate);
+  Status OpenFile(const std::string& path, OpenMode mode = OpenMode::kCreate);
+  // Marks the file closed cleanly (when no other process still uses it) and
+  // closes the connection. Every statement is finalized.
+  void Close();
+  bool IsOpen() const { return db_ != nullptr; }
+  const std::string& Path() const { return path_; }
+  bool InMemory() const { return path_ == ":memory:" || path_.empty(); }
+
+  // A transaction over the whole file (every table in it); `timeout_seconds`
+  // bounds the wait for other processes' locks. Nested Begin is an error.
+  Status Begin(int timeout_seconds);
+  Status Commit();
+  Status Rollback();
+  bool InTransaction() const { return in_transaction_; }
+
+  // Text of the last error, for messages.
+  const std::string& LastError() const { return last_error_; }
+  sqlite3* handle() { return db_; }   // raw access for benchmarks and repairs
+
+  // --- for the store's own units ---
+  // A prepared statement, cached for the life of the connection. Callers
+  // reset it after use (it is shared by every Table on this Database).
+  Status Prepare(const std::string& sql, sqlite3_stmt** out);
+  Status Exec(const std::string& sql);
+  // Records a failed SQLite call and turns it into a Status: unique
+  // constraint -> kDuplicateKey, the rest kOther with SQLite's text.
+  Status Fail(int rc, std::string_view context);
+  // Counts writes made through this connection; cursors drop rows they
+  // fetched ahead when it moves.
+  std::uint64_t Generation() const { return generation_; }
+  void NoteWrite() { ++generation_; }
+  // An operation met SQLITE_CORRUPT: the next OpenTable of this file runs the
+  // integrity check even though the file was closed cleanly.
+  bool CorruptionSeen() const { return corruption_seen_; }
+  void ClearCorruptionSeen() { corruption_seen_ = false; }
+  // True when the previous user of the file did not close it cleanly (a
+  // crash, a killed process): set by OpenFile, read by OpenTable.
+  bool WasLeftOpen() const { return was_left_open_; }
+  void ClearWasLeftOpen() { was_left_open_ = false; }
+
+  static constexpr int kDefaultBusyMilliseconds = 5000;
+
+ private:
+  Status MarkInUse();
+  void FinalizeAll();
+
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  std::string last_error_;
+  bool in_transaction_ = false;
+  bool corruption_seen_ = false;
+  bool was_left_open_ = false;
+  std::uint64_t generation_ = 0;
+  int users_fd_ = -1;   // shared lock on <file>-users while this connection is open
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace vtsk

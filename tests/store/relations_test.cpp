@@ -1,0 +1,191 @@
+#include "store/relations.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake_dialogs.h"
+#include "store/store.h"
+
+namespace vtsk {
+namespace {
+
+class RelationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int id : {1, 2}) {
+      tasks_.Clear();
+      tasks_.rec.ID = id;
+      tasks_.rec.Category = "Work";
+      ASSERT_TRUE(tasks_.Add().ok());
+      for (int sequence : {1, 2, 3}) {
+        Table<Scripting> items(*store_);
+        items.rec.ID = id;
+        items.rec.Sequence = sequence;
+        ASSERT_TRUE(items.Add().ok());
+      }
+      Table<Link> link(*store_);
+      link.rec.ID = id;
+      link.rec.ClientID = 10 + id;
+      ASSERT_TRUE(link.Add().ok());
+    }
+    categories_.rec.Category = "work";   // ignoring case, the tasks' category
+    ASSERT_TRUE(categories_.Add().ok());
+  }
+
+  std::int64_t Count(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(store_->Main().handle(), sql, -1, &statement, nullptr), SQLITE_OK);
+    sqlite3_step(statement);
+    const std::int64_t count = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return count;
+  }
+
+  void ReadTask(int id) {
+    tasks_.Clear();
+    tasks_.rec.ID = id;
+    ASSERT_TRUE(tasks_.Get(Schedule::KeyID).ok());
+  }
+
+  std::unique_ptr<Store> store_ = Store::Create("", true);
+  Table<Schedule> tasks_{*store_};
+  Table<Categories> categories_{*store_};
+  FakeDialogs dialogs_;
+};
+
+TEST_F(RelationsTest, DeletingATaskDeletesItsScriptItemsAndLinks) {
+  ReadTask(1);
+  ASSERT_TRUE(RelationalDelete(tasks_, dialogs_).ok());
+  EXPECT_EQ(Count("SELECT count(*) FROM Scripting WHERE ID=1"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Link WHERE ID=1"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Scripting WHERE ID=2"), 3);
+  EXPECT_EQ(Count("SELECT count(*) FROM Link WHERE ID=2"), 1);
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(RelationsTest, AFailingStepRollsTheWholeDeleteBack) {
+  ASSERT_EQ(sqlite3_exec(store_->Main().handle(),
+                         "CREATE TRIGGER refuse BEFORE DELETE ON Link BEGIN "
+                         "SELECT RAISE(ABORT, 'links are locked'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ReadTask(1);
+  Status status = RelationalDelete(tasks_, dialogs_);
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(Count("SELECT count(*) FROM Schedule WHERE ID=1"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Scripting WHERE ID=1"), 3);   // deleted, then rolled back
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_NE(dialogs_.shown[0].text.find("links are locked"), std::string::npos);
+  EXPECT_FALSE(store_->Main().InTransaction());
+}
+
+TEST_F(RelationsTest, AnyRemovalOfATaskTakesItsChildren) {
+  ReadTask(2);
+  ASSERT_TRUE(tasks_.Delete().ok());   // not through RelationalDelete
+  EXPECT_EQ(Count("SELECT count(*) FROM Scripting WHERE ID=2"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Link WHERE ID=2"), 0);
+}
+
+TEST_F(RelationsTest, ChildrenFollowANewTaskNumber) {
+  ReadTask(1);
+  tasks_.rec.ID = 5;
+  ASSERT_TRUE(RelationalUpdate(tasks_, dialogs_, "renumbering").ok());
+  EXPECT_EQ(Count("SELECT count(*) FROM Scripting WHERE ID=5"), 3);
+  EXPECT_EQ(Count("SELECT count(*) FROM Link WHERE ID=5"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Scripting WHERE ID=1"), 0);
+}
+
+TEST_F(RelationsTest, ContactLinksFollowAndGoWithTheContact) {
+  Table<Contact> contacts(*store_);
+  contacts.rec.ClientID = 11;
+  ASSERT_TRUE(contacts.Add().ok());
+  contacts.rec.ClientID = 21;
+  ASSERT_TRUE(RelationalUpdate(contacts, dialogs_, "").ok());
+  EXPECT_EQ(Count("SELECT count(*) FROM Link WHERE ClientID=21"), 1);
+  ASSERT_TRUE(RelationalDelete(contacts, dialogs_).ok());
+  EXPECT_EQ(Count("SELECT count(*) FROM Link WHERE ClientID=21"), 0);
+  EXPECT_EQ(Count("SELECT count(*) FROM Link"), 1);
+}
+
+TEST_F(RelationsTest, ACategoryInUseCannotBeDeleted) {
+  Status status = RelationalDelete(categories_, dialogs_);
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(categories_.Count(), 1);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Referential Integrity Delete Error");
+  EXPECT_EQ(dialogs_.shown[0].text,
+            "This record is referenced from the file Schedule.  This record cannot be deleted "
+            "while these references exist.");
+}
+
+TEST_F(RelationsTest, ACategoryInUseCannotBeRenamedButItsCaseCan) {
+  categories_.rec.Category = "Home";
+  EXPECT_FALSE(RelationalUpdate(categories_, dialogs_, "").ok());
+  EXPECT_EQ(categories_.rec.Category, "work");   // reset to the stored value
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Referential Integrity Update Error");
+  EXPECT_EQ(dialogs_.shown[0].text,
+            "This record is referenced from the file Schedule.  Linking field(s) have been "
+            "restricted from change and have been reset to original values.");
+
+  categories_.rec.Category = "WORK";
+  EXPECT_TRUE(RelationalUpdate(categories_, dialogs_, "").ok());
+  Table<Categories> check(*store_);
+  check.rec.Category = "work";
+  ASSERT_TRUE(check.Get(Categories::KeyCategory).ok());
+  EXPECT_EQ(check.rec.Category, "WORK");
+}
+
+TEST_F(RelationsTest, AContactCategoryInUseIsRefused) {
+  Table<ContactCategories> kinds(*store_);
+  kinds.rec.ContactCategory = "Friends";
+  ASSERT_TRUE(kinds.Add().ok());
+  Table<Contact> contacts(*store_);
+  contacts.rec.ClientID = 1;
+  contacts.rec.ContactCategory = "FRIENDS";
+  ASSERT_TRUE(contacts.Add().ok());
+  EXPECT_FALSE(RelationalDelete(kinds, dialogs_).ok());
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_NE(dialogs_.shown[0].text.find("from the file Contact."), std::string::npos);
+}
+
+TEST_F(RelationsTest, AnUpdateMeetingAnotherStationsChangeRereadsTheRow) {
+  ReadTask(1);
+  Table<Schedule> other(*store_);
+  other.rec.ID = 1;
+  ASSERT_TRUE(other.Get(Schedule::KeyID).ok());
+  other.rec.Description = "theirs";
+  ASSERT_TRUE(other.Put().ok());
+
+  struct Case {
+    UpdateCaller caller;
+    const char* caption;
+  };
+  for (const Case& c : {Case{UpdateCaller::kForm, "Record Was Not Updated"},
+                        Case{UpdateCaller::kOther, "Update Operation Error"}}) {
+    dialogs_.shown.clear();
+    tasks_.rec.Description = "mine";
+    EXPECT_EQ(RelationalUpdate(tasks_, dialogs_, "", c.caller).code(),
+              ErrorCode::kChangedByAnotherStation);
+    EXPECT_EQ(tasks_.rec.Description, "theirs");
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].caption, c.caption);
+    other.rec.Description = "theirs";
+    ASSERT_TRUE(other.Put().ok());   // changed again for the next case
+  }
+}
+
+TEST_F(RelationsTest, OtherUpdateFailuresNameTheCause) {
+  ReadTask(1);
+  tasks_.rec.ID = 2;   // taken: the unique key refuses it
+  EXPECT_EQ(RelationalUpdate(tasks_, dialogs_, "Duplicate task number").code(),
+            ErrorCode::kDuplicateKey);
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Update Operation Error");
+  EXPECT_NE(dialogs_.shown[0].text.find("when attempting to update a record from the file.  "
+                                        "Probable Cause: Duplicate task number."),
+            std::string::npos);
+  EXPECT_EQ(dialogs_.shown[0].text.rfind("An error (", 0), 0u);
+}
+
+}  // namespace
+}  // namespace vtsk
