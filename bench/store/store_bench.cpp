@@ -1,0 +1,439 @@
+// The store beside raw SQLite on the same schema and the same files. Each
+// case runs twice, "<case>/ours" through Table<Schedule> and "<case>/raw"
+// with hand-written statements; the end of the output has one line
+// "RATIO <case> <ours/raw>" per case.
+//
+// The read-only data sets (up to a million tasks) are built once into
+// $TMPDIR/vtsk_store_bench and reused by later runs.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/store/raw_schedule.h"
+#include "platform/fake/fake_dialogs.h"
+#include "store/open_table.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "store/table.h"
+#include "store/table_sql.h"
+
+namespace vtsk::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDatasetVersion = 1;
+
+fs::path CacheRoot() {
+  const char* tmp = std::getenv("TMPDIR");
+  return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "vtsk_store_bench";
+}
+
+void Check(const Status& status, const char* what) {
+  if (status.ok()) return;
+  std::fprintf(stderr, "%s: %s\n", what, status.text().c_str());
+  std::exit(1);
+}
+
+void CheckRc(sqlite3* db, int rc, const char* what) {
+  if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
+  std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+  std::exit(1);
+}
+
+// A store on `folder` with the Schedule table open.
+std::unique_ptr<Store> OpenStore(const fs::path& folder) {
+  static FakeDialogs dialogs;
+  static FakeTerminator terminator;
+  auto store = Store::Create(folder.string());
+  Check(OpenTable(*store, TableId::kSchedule, {}, dialogs, terminator), "open store");
+  return store;
+}
+
+sqlite3* OpenRaw(const fs::path& folder) {
+  sqlite3* db = nullptr;
+  const std::string path = (folder / "VTSK.TPS").string();
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    std::fprintf(stderr, "open %s failed\n", path.c_str());
+    std::exit(1);
+  }
+  sqlite3_busy_timeout(db, 5000);
+  CheckRc(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
+                           nullptr, nullptr),
+          "raw pragmas");
+  return db;
+}
+
+sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  CheckRc(db, sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr),
+          sql.c_str());
+  return st;
+}
+
+// The fields a generated task carries; the rest stay blank/zero.
+void FillTask(Schedule& task, int i) {
+  task.ID = i;
+  task.TaskType = "Run Program";
+  task.Category = "Category " + std::to_string(i % 20);
+  task.Description = "Task number " + std::to_string(i);
+  task.Command = "backup.sh";
+  task.ScheduleType = "Day of Week";
+  task.Date = 80000 + (i * 7) % 5000;
+  task.Time = 1 + (i * 7919) % 8640000;
+  task.Disabled = i % 3 == 0;
+  task.Message = "Reminder text";
+}
+
+// The same rows in SQL, for building data sets fast. `dups`: groups of
+// 1,000 enabled tasks with equal date and time (daily 09:00 tasks).
+std::string InsertRowsSql(int rows, bool dups) {
+  const std::string date = dups ? "80000+(i-1)/1000" : "80000+(i*7)%5000";
+  const std::string time = dups ? "3240001" : "1+(i*7919)%8640000";
+  const std::string disabled = dups ? "0" : "(i%3=0)";
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" +
+         std::to_string(rows) +
+         ") INSERT INTO Schedule(ID,TaskType,Category,Description,Command,ScheduleType,Date,Time,"
+         "Disabled,Message) SELECT i,'Run Program','Category '||(i%20),'Task number '||i,"
+         "'backup.sh','Day of Week'," + date + "," + time + "," + disabled +
+         ",'Reminder text' FROM n";
+}
+
+// A cached VTSK.TPS with `rows` tasks (keys built after the rows: much
+// faster than a million indexed inserts).
+fs::path Dataset(const std::string& name, int rows, bool dups) {
+  const fs::path folder = CacheRoot() / name;
+  const fs::path marker = folder / ("ready." + std::to_string(kDatasetVersion) + "." +
+                                    std::to_string(kLayoutVersion));
+  if (fs::exists(marker)) return folder;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::fprintf(stderr, "building %s (%d tasks, once)...\n", name.c_str(), rows);
+  {
+    auto store = OpenStore(folder);
+    Database& db = store->Main();
+    const TableSql& sql = SqlOf(TableId::kSchedule);
+    const TableShape& shape = ShapeOf(TableId::kSchedule);
+    Check(db.Begin(60), "begin");
+    for (std::size_t k = 0; k < shape.keys.size(); ++k)
+      Check(db.Exec("DROP INDEX " + QuoteName(shape.IndexName(static_cast<int>(k)))), "drop");
+    Check(db.Exec(InsertRowsSql(rows, dups)), "insert rows");
+    for (const KeySql& key : sql.keys) Check(db.Exec(key.create_index), "index");
+    Check(db.Commit(), "commit");
+    Check(db.Exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
+  }
+  std::ofstream(marker) << rows << "\n";
+  return folder;
+}
+
+// --- store_add_100k -------------------------------------------------------
+
+constexpr int kAddRows = 100000;
+
+fs::path FreshFolder(const char* name) {
+  const fs::path folder = CacheRoot() / "scratch" / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+void AddOurs(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path folder = FreshFolder("add_ours");
+    auto store = OpenStore(folder);
+    auto tasks = std::make_unique<Table<Schedule>>(*store);
+    state.ResumeTiming();
+    Check(store->Main().Begin(10), "begin");
+    for (int i = 1; i <= kAddRows; ++i) {
+      FillTask(tasks->rec, i);
+      Check(tasks->Add(), "add");
+    }
+    Check(store->Main().Commit(), "commit");
+    state.PauseTiming();   // closing (and its checkpoint) is not part of the case
+    tasks.reset();
+    store.reset();
+    fs::remove_all(folder);
+    state.ResumeTiming();
+  }
+}
+
+void AddRaw(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path folder = FreshFolder("add_raw");
+    {
+      auto schema = OpenStore(folder);   // the identical schema, made by the store
+    }
+    sqlite3* db = OpenRaw(folder);
+    Schedule task;
+    state.ResumeTiming();
+    sqlite3_stmt* insert = Prepare(db, std::string("INSERT INTO Schedule(") + kRawColumns +
+                                           ") VALUES(" + [] {
+                                             std::string marks;
+                                             for (int i = 1; i <= kRawColumnCount; ++i)
+                                               marks += (i > 1 ? ",?" : "?") + std::to_string(i);
+                                             return marks;
+                                           }() + ")");
+    CheckRc(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin");
+    for (int i = 1; i <= kAddRows; ++i) {
+      FillTask(task, i);
+      BindSchedule(insert, task);
+      CheckRc(db, sqlite3_step(insert), "insert");
+      sqlite3_reset(insert);
+    }
+    CheckRc(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), "commit");
+    state.PauseTiming();
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    fs::remove_all(folder);
+    state.ResumeTiming();
+  }
+}
+
+// --- first due --------------------------------------------------------------
+
+fs::path FirstDueSet(int rows) {
+  return Dataset("tasks_" + std::to_string(rows), rows, false);
+}
+
+void FirstDueOurs(benchmark::State& state, int rows) {
+  auto store = OpenStore(FirstDueSet(rows));
+  Table<Schedule> tasks(*store);
+  for (auto _ : state) {
+    tasks.SetFirst(Schedule::KeyDateEnabled);
+    Check(tasks.Next(), "first due");
+    benchmark::DoNotOptimize(tasks.rec.ID);
+  }
+}
+
+void FirstDueRaw(benchmark::State& state, int rows) {
+  sqlite3* db = OpenRaw(FirstDueSet(rows));
+  sqlite3_stmt* first = Prepare(
+      db, std::string("SELECT rowid,row_version,") + kRawColumns +
+              " FROM Schedule WHERE NOT (Disabled=0 AND Date=0 AND Time=0)"
+              " ORDER BY Disabled,Date,Time LIMIT 1");
+  Schedule task;
+  for (auto _ : state) {
+    CheckRc(db, sqlite3_step(first), "first due");
+    ReadSchedule(first, task);
+    sqlite3_reset(first);
+    benchmark::DoNotOptimize(task.ID);
+  }
+  sqlite3_finalize(first);
+  sqlite3_close(db);
+}
+
+// --- walks ------------------------------------------------------------------
+
+void WalkOurs(benchmark::State& state, const fs::path& folder, Schedule::Key key) {
+  auto store = OpenStore(folder);
+  Table<Schedule> tasks(*store);
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    tasks.SetFirst(key);
+    while (tasks.Next().ok()) ++rows;
+  }
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+}
+
+void WalkRaw(benchmark::State& state, const fs::path& folder, const char* order) {
+  sqlite3* db = OpenRaw(folder);
+  sqlite3_stmt* walk = Prepare(db, std::string("SELECT rowid,row_version,") + kRawColumns +
+                                       " FROM Schedule WHERE " + order);
+  Schedule task;
+  std::int64_t rows = 0;
+  for (auto _ : state) {
+    while (sqlite3_step(walk) == SQLITE_ROW) {
+      ReadSchedule(walk, task);
+      ++rows;
+    }
+    sqlite3_reset(walk);
+  }
+  state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+  sqlite3_finalize(walk);
+  sqlite3_close(db);
+}
+
+constexpr const char* kByDate = "NOT (Date=0 AND Time=0) ORDER BY Date,Time,rowid";
+constexpr const char* kByDateEnabled =
+    "NOT (Disabled=0 AND Date=0 AND Time=0) ORDER BY Disabled,Date,Time,rowid";
+
+void WalkOursByDate(benchmark::State& state) {
+  WalkOurs(state, FirstDueSet(100000), Schedule::KeyDate);
+}
+void WalkRawByDate(benchmark::State& state) { WalkRaw(state, FirstDueSet(100000), kByDate); }
+void WalkDupsOurs(benchmark::State& state) {
+  WalkOurs(state, Dataset("dups_100000", 100000, true), Schedule::KeyDateEnabled);
+}
+void WalkDupsRaw(benchmark::State& state) {
+  WalkRaw(state, Dataset("dups_100000", 100000, true), kByDateEnabled);
+}
+
+// --- get and put ------------------------------------------------------------
+
+void GetOurs(benchmark::State& state) {
+  auto store = OpenStore(FirstDueSet(100000));
+  Table<Schedule> tasks(*store);
+  int i = 0;
+  for (auto _ : state) {
+    tasks.rec.ID = 1 + (i++ * 7919) % 100000;
+    Check(tasks.Get(Schedule::KeyID), "get");
+    benchmark::DoNotOptimize(tasks.rec.Date);
+  }
+}
+
+void GetRaw(benchmark::State& state) {
+  sqlite3* db = OpenRaw(FirstDueSet(100000));
+  sqlite3_stmt* get = Prepare(
+      db, std::string("SELECT rowid,row_version,") + kRawColumns + " FROM Schedule WHERE NOT (ID=0) AND ID=?1");   // the key is a partial index
+  Schedule task;
+  int i = 0;
+  for (auto _ : state) {
+    sqlite3_bind_int64(get, 1, 1 + (i++ * 7919) % 100000);
+    CheckRc(db, sqlite3_step(get), "get");
+    ReadSchedule(get, task);
+    sqlite3_reset(get);
+    benchmark::DoNotOptimize(task.Date);
+  }
+  sqlite3_finalize(get);
+  sqlite3_close(db);
+}
+
+fs::path PutSet() { return Dataset("put_1000", 1000, false); }
+
+void PutOurs(benchmark::State& state) {
+  auto store = OpenStore(PutSet());
+  Table<Schedule> tasks(*store);
+  tasks.rec.ID = 500;
+  Check(tasks.Get(Schedule::KeyID), "get");
+  int i = 0;
+  for (auto _ : state) {
+    tasks.rec.Description = (i++ & 1) ? "Changed once" : "Changed twice";
+    Check(tasks.Put(), "put");
+  }
+}
+
+void PutRaw(benchmark::State& state) {
+  sqlite3* db = OpenRaw(PutSet());
+  sqlite3_stmt* get = Prepare(
+      db, std::string("SELECT rowid,row_version,") + kRawColumns + " FROM Schedule WHERE ID=501");
+  // Another row than ours: each side keeps its own row version.
+  Schedule task;
+  CheckRc(db, sqlite3_step(get), "get");
+  const std::int64_t rowid = sqlite3_column_int64(get, 0);
+  std::int64_t version = sqlite3_column_int64(get, 1);
+  ReadSchedule(get, task);
+  sqlite3_finalize(get);
+  std::string assignments;
+  // "User"=?1,"ID"=?2,... in the table's column order.
+  std::string columns = kRawColumns;
+  int index = 1;
+  for (std::size_t start = 0; start < columns.size();) {
+    std::size_t end = columns.find(',', start);
+    if (end == std::string::npos) end = columns.size();
+    if (!assignments.empty()) assignments += ",";
+    assignments += columns.substr(start, end - start) + "=?" + std::to_string(index++);
+    start = end + 1;
+  }
+  sqlite3_stmt* update = Prepare(db, "UPDATE Schedule SET " + assignments +
+                                         ",row_version=row_version+1 WHERE rowid=?53 AND "
+                                         "row_version=?54");
+  int i = 0;
+  for (auto _ : state) {
+    task.Description = (i++ & 1) ? "Changed once" : "Changed twice";
+    BindSchedule(update, task);
+    sqlite3_bind_int64(update, 53, rowid);
+    sqlite3_bind_int64(update, 54, version);
+    CheckRc(db, sqlite3_step(update), "put");
+    sqlite3_reset(update);
+    if (sqlite3_changes(db) != 1) {
+      std::fprintf(stderr, "raw put changed nothing\n");
+      std::exit(1);
+    }
+    ++version;
+  }
+  sqlite3_finalize(update);
+  sqlite3_close(db);
+}
+
+// Remembers each run's time per iteration for the ratios. The ratio is of
+// CPU time, which other work on a shared machine disturbs far less than
+// wall-clock time; the wall-clock ratio follows on a comment line.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred &&
+          (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+        times_[run.run_name.function_name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void PrintRatios() const {
+    for (const auto& [name, ours] : times_) {
+      const auto slash = name.find("/ours");
+      if (slash == std::string::npos) continue;
+      std::string raw_name = name;
+      raw_name.replace(slash, 5, "/raw");
+      auto raw = times_.find(raw_name);
+      if (raw == times_.end() || raw->second.first <= 0 || raw->second.second <= 0) continue;
+      std::string label = name;
+      label.erase(slash, 5);
+      std::printf("RATIO %s %.2f\n", label.c_str(), ours.first / raw->second.first);
+      std::printf("# wall-clock %s %.2f\n", label.c_str(), ours.second / raw->second.second);
+    }
+  }
+
+ private:
+  std::map<std::string, std::pair<double, double>> times_;   // CPU, wall per iteration
+};
+
+void Register() {
+  using benchmark::kMicrosecond;
+  using benchmark::kMillisecond;
+  // Seconds per run, dominated by writing the file: the median of three runs
+  // keeps one disturbed run from deciding the ratio.
+  benchmark::RegisterBenchmark("store_add_100k/ours", AddOurs)
+      ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("store_add_100k/raw", AddRaw)
+      ->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(kMillisecond);
+  for (int rows : {1000, 100000, 1000000}) {
+    const std::string name = rows == 1000 ? "1k" : rows == 100000 ? "100k" : "1m";
+    benchmark::RegisterBenchmark(("store_first_due_" + name + "/ours").c_str(), FirstDueOurs, rows)
+        ->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark(("store_first_due_" + name + "/raw").c_str(), FirstDueRaw, rows)
+        ->Unit(kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("store_walk_100k/ours", WalkOursByDate)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("store_walk_100k/raw", WalkRawByDate)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("store_get_by_id/ours", GetOurs)->Unit(kMicrosecond);
+  benchmark::RegisterBenchmark("store_get_by_id/raw", GetRaw)->Unit(kMicrosecond);
+  benchmark::RegisterBenchmark("store_put/ours", PutOurs)->Unit(kMicrosecond);
+  benchmark::RegisterBenchmark("store_put/raw", PutRaw)->Unit(kMicrosecond);
+  benchmark::RegisterBenchmark("store_walk_dups_100k/ours", WalkDupsOurs)->Unit(kMillisecond);
+  benchmark::RegisterBenchmark("store_walk_dups_100k/raw", WalkDupsRaw)->Unit(kMillisecond);
+}
+
+}  // namespace
+}  // namespace vtsk::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  vtsk::bench::Register();
+  vtsk::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
