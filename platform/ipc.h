@@ -15,8 +15,11 @@ namespace vtsk {
 class Ipc {
  public:
   virtual ~Ipc() = default;
-  // kNotFound when the bus name has no owner (the item then ends silently);
-  // kOther with a text for a malformed command or a failed call.
+  // The three texts come trimmed of trailing blanks. kNotFound when the bus
+  // name has no owner (the item then ends silently); kOther with a text for
+  // a malformed name, path or command, or a failed call. The script engine
+  // shows nothing in any case, so an implementation that wants the failure
+  // seen logs it itself. No reply value is used.
   virtual Status Execute(const std::string& application, const std::string& topic,
                          const std::string& command) = 0;
 };

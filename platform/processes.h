@@ -37,18 +37,26 @@ class Processes {
   virtual ~Processes() = default;
   // Starts the program. Fails with kNotFound when the executable does not
   // exist, kOther otherwise; Status::detail() then holds a classic error
-  // number (2 file not found, 3 path not found, 5 access denied, ...).
+  // number (2 file not found, 3 path not found (also a folder that does not
+  // exist), 5 access denied, ...), which the script engine shows as
+  // "Error Code <number>". A command line with no executable (a document)
+  // fails; the caller does not go through the desktop's opener here.
   // Priority: Low nice 19, Normal 0, High -5 where permitted (otherwise
   // normal, and the implementation says so in its log line). The show mode
   // is applied to the process's first new window, best effort.
   virtual Status Start(const StartRequest& request, ProcessHandle* handle) = 0;
   // Non-blocking. kUnknown when the handle is not known (or already released).
   virtual ProcessStatus Poll(ProcessHandle handle) = 0;
-  // Forgets the handle (reaps the child if it has ended).
+  // Forgets the handle. A child that has ended is reaped now; one still
+  // running keeps running and is reaped whenever it ends (no zombies, no
+  // signal). The script engine releases every handle it was given.
   virtual void Release(ProcessHandle handle) = 0;
   // Asks the process to end (SIGTERM).
   virtual Status Terminate(ProcessHandle handle) = 0;
   // Starts a command line and returns without keeping a handle (WinExec).
+  // The line is split by shell quoting rules (the engine quotes arguments
+  // that hold blanks); a bare program name such as "KillProc" is looked up
+  // beside this program first, then on PATH. The child is reaped.
   virtual Status StartDetached(const std::string& command_line, ShowMode show) = 0;
 };
 
