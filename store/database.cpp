@@ -9,9 +9,6 @@
 namespace vtsk {
 namespace {
 
-constexpr const char* kStateTable =
-    "CREATE TABLE IF NOT EXISTS vtsk_state(name TEXT PRIMARY KEY, value INTEGER NOT NULL)";
-
 bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 }  // namespace
@@ -64,25 +61,24 @@ Status Database::OpenFile(const std::string& path, OpenMode mode) {
 }
 
 // The integrity check of a large file takes seconds, so it runs only when
-// the file was not closed cleanly. "Cleanly" is a flag in the file, set while
-// any process uses it and cleared by the last one to close; processes hold a
-// shared flock on <file>-users while they use it, so a process that finds it
-// can take the lock exclusively knows it is alone, and a flag still set then
-// was left by a process that died.
+// the file was not closed cleanly. Processes hold a shared flock on
+// <file>-users while they use the file; a process that can take that lock
+// exclusively knows it is alone. The lock file's first byte is '1' while the
+// file is in use and '0' after the last user closed it, so a '1' found by a
+// process that is alone was left by one that died. The flag lives in the lock
+// file rather than in the database so that opening the store for a read
+// writes nothing to the database (no WAL frames, no checkpoint at close): a
+// command that only reads starts and ends without a sync of the database.
 Status Database::MarkInUse() {
   if (InMemory()) return {};
-  if (Status s = Exec(kStateTable); !s.ok()) return s;
   users_fd_ = ::open((path_ + "-users").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (users_fd_ < 0) return {};   // no lock file (read-only folder): no flag kept
-  const bool alone = ::flock(users_fd_, LOCK_EX | LOCK_NB) == 0;
-  if (alone) {
-    sqlite3_stmt* read = nullptr;
-    if (Status s = Prepare("SELECT value FROM vtsk_state WHERE name='left_open'", &read); !s.ok())
-      return s;
-    if (sqlite3_step(read) == SQLITE_ROW) was_left_open_ = sqlite3_column_int(read, 0) != 0;
-    sqlite3_reset(read);
-    if (Status s = Exec("INSERT OR REPLACE INTO vtsk_state VALUES('left_open',1)"); !s.ok())
-      return s;
+  if (::flock(users_fd_, LOCK_EX | LOCK_NB) == 0) {
+    char flag = '0';
+    was_left_open_ = ::pread(users_fd_, &flag, 1, 0) == 1 && flag == '1';
+    if (!was_left_open_ && ::pwrite(users_fd_, "1", 1, 0) != 1) {
+      // Without the flag a crash would go unnoticed; the store still works.
+    }
   }
   ::flock(users_fd_, LOCK_SH);
   return {};
@@ -92,9 +88,11 @@ void Database::Close() {
   if (db_ != nullptr) {
     if (in_transaction_) Rollback();
     FinalizeAll();
-    if (users_fd_ >= 0 && ::flock(users_fd_, LOCK_EX | LOCK_NB) == 0)
-      sqlite3_exec(db_, "UPDATE vtsk_state SET value=0 WHERE name='left_open'", nullptr, nullptr,
-                   nullptr);
+    // The last user to close marks the file as closed cleanly.
+    if (users_fd_ >= 0 && ::flock(users_fd_, LOCK_EX | LOCK_NB) == 0 &&
+        ::pwrite(users_fd_, "0", 1, 0) != 1) {
+      // The next start then checks a file that was fine: harmless.
+    }
     sqlite3_close_v2(db_);
     db_ = nullptr;
   }

@@ -200,6 +200,8 @@ class DamagedKeyTest : public OpenTableTest {
     fs::create_directory(copy_.path() + "/data");
     copy_folder_ = copy_.path() + "/data";
     fs::copy_file(folder_.path() + "/VTSK.TPS", copy_folder_ + "/VTSK.TPS");
+    // The lock file still says "in use", as a process that died leaves it.
+    fs::copy_file(folder_.path() + "/VTSK.TPS-users", copy_folder_ + "/VTSK.TPS-users");
     std::fstream file(copy_folder_ + "/VTSK.TPS", std::ios::in | std::ios::out | std::ios::binary);
     std::string page(page_size, '\0');
     file.seekg((root - 1) * page_size);
