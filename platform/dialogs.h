@@ -4,7 +4,7 @@
 
 namespace vtsk {
 
-// Message box icons, as the specification's boxes name them.
+// Message box icons.
 enum class DialogIcon { kNone, kInformation, kExclamation, kQuestion, kHand };
 
 // Buttons a box offers (combine with |) and the one pressed.

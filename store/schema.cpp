@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <strings.h>
 
 #include "store/table_sql.h"
@@ -165,7 +166,39 @@ Status ConvertTable(Database& db, TableId id) {
   });
 }
 
+// True when every table of the file exists with the declared layout and the
+// trigger is in place: the case at nearly every start, answered by reading
+// alone, so that opening the store writes nothing to it.
+Status SchemaIsCurrent(Database& db, bool tag_file, bool* current) {
+  *current = false;
+  std::vector<std::string> objects;
+  if (Status s = Column(db, "SELECT type || ' ' || name FROM sqlite_master "
+                            "WHERE type IN ('table', 'trigger')", &objects);
+      !s.ok())
+    return s;
+  const std::set<std::string> have(objects.begin(), objects.end());
+  if (!have.contains("table vtsk_layout")) return {};
+  if (!tag_file && !have.contains(std::string("trigger ") + kChildrenTrigger)) return {};
+  std::vector<std::string> recorded;
+  if (Status s = Column(db, "SELECT name || '=' || version || ':' || columns FROM vtsk_layout",
+                        &recorded);
+      !s.ok())
+    return s;
+  const std::set<std::string> layouts(recorded.begin(), recorded.end());
+  for (TableId id : TablesOfFile(tag_file)) {
+    const TableShape& shape = ShapeOf(id);
+    if (!have.contains("table " + shape.label)) return {};
+    if (!layouts.contains(shape.label + "=" + std::to_string(kLayoutVersion) + ":" +
+                          SqlOf(shape.id).column_list))
+      return {};
+  }
+  *current = true;
+  return {};
+}
+
 Status PrepareSchema(Database& db, bool tag_file, std::vector<TableId>* converted) {
+  bool current = false;
+  if (Status s = SchemaIsCurrent(db, tag_file, &current); !s.ok() || current) return s;
   return InTransaction(db, [&]() -> Status {
     if (Status s = db.Exec(kLayoutTable); !s.ok()) return s;
     // The trigger names Scripting and Link; renaming tables under it while

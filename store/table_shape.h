@@ -32,7 +32,7 @@ struct KeyShape {
 // The declared layout of one table: drives its SQL schema and every query.
 struct TableShape {
   TableId id;
-  std::string label;        // "Schedule": the SQL table name and the name in messages of Part 1.1
+  std::string label;        // "Schedule": the SQL table name and the name used in messages
   std::string store_name;   // "VTSK\!S": the name in the open/repair messages
   std::string prefix;       // "SCH"
   bool tag_file = false;    // lives in TagFile_.TPS rather than VTSK.TPS
