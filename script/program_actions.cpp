@@ -50,7 +50,9 @@ bool ProgramActions::StartProgramItem(ScriptEntry& entry) {
   process_ = handle;
   entry.item.Action = std::string(ActionName(ScriptAction::kWaitForProgramEnd));
   entry.deadline = {};
-  if (entry.item.TimeElapsed > 0)
+  // Only 0 means "no time-out": a negative one is a deadline already past,
+  // so the wait ends at the next tick.
+  if (entry.item.TimeElapsed != 0)
     entry.deadline = Later({seams_.clock.Today(), seams_.clock.Now()},
                            static_cast<long long>(entry.item.TimeElapsed) * 100);
   return true;

@@ -21,7 +21,7 @@ class ProgramActions {
   // with the priority and window mode of the option code. A failed start
   // shows "Could not start <command>." titled "Error Code <number>". When the
   // code asks to wait, the entry becomes "Wait for Program End" with the
-  // time-out as its deadline (TimeElapsed seconds; 0 or less: none) and is held.
+  // time-out as its deadline (TimeElapsed seconds from now; 0: none) and is held.
   bool StartProgramItem(ScriptEntry& entry);
 
   // WaitForProgramEnd: held while the program started last runs and the

@@ -40,12 +40,23 @@ class WindowPattern {
   bool Matches(std::string_view title) const;
 
  private:
+  // The rules over an upper-cased title: its ASCII bytes (std::string_view)
+  // or its code points (std::u32string_view).
+  template <class UpperTitle>
+  bool MatchesUpper(UpperTitle upper) const;
+
   bool blank_ = true;
   std::u32string exact_;    // upper-cased, without trailing blanks
   size_t star_ = std::u32string::npos;  // position of the first "*"
   std::u32string prefix_;   // before the "*", blanks kept, upper-cased
   std::u32string needle_;   // after a leading "*", upper-cased
-  mutable std::u32string title_;  // scratch, so matching a list allocates once
+  // needle_ as bytes when it is all ASCII; an ASCII title cannot hold any
+  // other needle.
+  bool needle_is_ascii_ = false;
+  std::string ascii_needle_;
+  // Scratch, so matching a list allocates once.
+  mutable std::string ascii_title_;
+  mutable std::u32string title_;
 };
 
 // FindWindowByPattern: refreshes `list` and returns the handle of the first

@@ -93,6 +93,17 @@ TEST_F(ProgramActionsTest, WaitEndsAtTheTimeOut) {
   EXPECT_EQ(keyboard_.played.size(), 1u);
 }
 
+TEST_F(ProgramActionsTest, NegativeTimeOutIsAlreadyPastSoTheWaitEndsAtTheNextTick) {
+  // Only 0 means "no time-out"; an imported line may carry a negative one.
+  // The program never ends here: the time-out alone ends the wait.
+  Queue({Start("/usr/bin/long-job", "121", -5), Keys("a")});
+  RunFor(3);
+  ASSERT_EQ(processes_.started.size(), 1u);
+  EXPECT_EQ(log_.Data("Script"),
+            (std::vector<std::string>{"Wait for Program End", "Send Keystrokes"}));
+  EXPECT_EQ(keyboard_.played.size(), 1u);
+}
+
 TEST_F(ProgramActionsTest, LongCommandIsCutTo119Characters) {
   const std::string command = "/bin/echo " + std::string(150, 'x');
   Queue({Start(command.c_str(), "")});

@@ -34,6 +34,16 @@ TEST(WindowPattern, MatchingRules) {
       {"notepad.exe", "Untitled - Notepad", false}, // titles only
       {"notepad.exe", "NOTEPAD.EXE", true},
       {"*\xC3\xA9t\xC3\xA9", "L'\xC3\x89T\xC3\x89 indien", true},  // Latin-1 letters, case ignored
+      // Plain-ASCII titles and others against patterns of either kind.
+      {"caf\xC3\xA9", "CAF\xC3\x89", true},
+      {"Caf\xC3\xA9", "Cafe", false},
+      {"Cafe", "Caf\xC3\xA9", false},
+      {"Caf\xC3\xA9*", "Cafe au lait", false},
+      {"Caf*", "caf\xC3\xA9 au lait", true},
+      {"*\xC3\xA9", "Cafe", false},
+      {"*AU LAIT", "caf\xC3\xA9 au lait", true},
+      {"*e", "caf\xC3\xA9", false},              // \xC3\xA9 is no "e"
+      {"*caf\xC3\xA9 ", "Au CAF\xC3\x89", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.pattern << "\" vs \"" << c.title << '"');
