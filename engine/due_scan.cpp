@@ -123,6 +123,10 @@ Status DueScan::Reschedule(const HandledOccurrence& occurrence) {
   if (task.AdvanceWarnDate != 0) { task.AdvanceWarnDate -= task.Date; relative = true; }
   if (task.AdvanceWarnTime != 0) { task.AdvanceWarnTime -= task.Time; relative = true; }
 
+  // Only the rule decides that the task is finished. A live task can carry a
+  // stale Completed (a history copy enabled again in the editor, an imported
+  // row); read as "finished" it would delete a recurring task after one run.
+  task.Completed = false;
   const Moment current = CurrentMoment(seams_.clock);
   if (current.date > task.Date && task.SkipIfMissed) {
     NextOccurrence(task, current.date, 0, seams_.dialogs);

@@ -101,7 +101,13 @@ void MakeShiftedCopy(Table<Schedule>& schedule, const ExceptionContext& context,
     const std::int64_t recurring_row = schedule.Pointer();
     schedule.Clear();
     schedule.rec.ID = previous_copy;
-    if (schedule.Get(Schedule::KeyID).ok()) schedule.Delete();
+    // The link may be stale: once the copy has run and been removed, its
+    // number goes to the next row added, most often the copy's own history
+    // copy. Only a pending copy (an enabled "Once" task) is replaced.
+    if (schedule.Get(Schedule::KeyID).ok() && !schedule.rec.Disabled &&
+        Is(schedule.rec.ScheduleType, "Once")) {
+      schedule.Delete();
+    }
     // Leave the recurring task in the buffer, positioned on its row, as the
     // caller expects after a true result.
     if (!schedule.Reget(recurring_row).ok()) schedule.rec = recurring;

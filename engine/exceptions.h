@@ -28,7 +28,9 @@ struct ExceptionContext {
 //     due) and, for the "Next Day"/"Previous Day" shift types, adds a "Once"
 //     copy on the nearest acceptable later/earlier day and links it from
 //     ExceptionLink. With `keep_previous_copy` false the copy made for an
-//     earlier date (the old ExceptionLink) is deleted.
+//     earlier date (the old ExceptionLink) is deleted while it is still
+//     pending (an enabled "Once" task); a row that has since taken its
+//     number is left alone.
 // A "Once" task has its exception fields cleared in the buffer only.
 //
 // Returns true when the task has been written to the table here (the buffer

@@ -20,7 +20,9 @@ class Frame {
   virtual std::string TrayIcon() const = 0;
   virtual bool HasTrayIcon() const = 0;
   virtual bool Minimised() const = 0;
-  // Shows the frame again in its normal size when it is minimised.
+  // Brings the frame back from the tray or the task bar: shows it in its
+  // normal size when it is minimised, and removes its notification-area icon
+  // when it sat there as one (HasTrayIcon() is false afterwards).
   virtual void Restore() = 0;
   // The frame's own top-level window; 0 without one (headless).
   virtual WindowHandle Handle() const = 0;

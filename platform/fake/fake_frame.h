@@ -22,7 +22,11 @@ class FakeFrame final : public Frame {
   std::string TrayIcon() const override { return tray_icon; }
   bool HasTrayIcon() const override { return has_tray_icon; }
   bool Minimised() const override { return minimised; }
-  void Restore() override { minimised = false; ++restores; }
+  void Restore() override {
+    minimised = false;
+    has_tray_icon = false;
+    ++restores;
+  }
   WindowHandle Handle() const override { return handle; }
 
   std::string caption;

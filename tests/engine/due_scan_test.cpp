@@ -185,6 +185,22 @@ TEST_F(DueScanTest, FinishedOnceTaskGoesWithItsScriptItemsAndLinks) {
   EXPECT_EQ(links.Count(), 0);
 }
 
+TEST_F(DueScanTest, OnlyTheRuleFinishesATask) {
+  // Given a daily task enabled again from a history copy, so still marked
+  // completed: handling it moves it to tomorrow instead of deleting it.
+  const Date today = clock_.Today();
+  Schedule task = CustomTask(1, "Backup", today, HM(9, 0));
+  task.Completed = true;
+  Add(task);
+  Tick();
+  const std::optional<Schedule> after = Task(1);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->Date, today + 1);
+  EXPECT_FALSE(after->Completed);
+  EXPECT_FALSE(after->Disabled);
+  EXPECT_EQ(HistoryCopies().size(), 1u);
+}
+
 TEST_F(DueScanTest, AdvanceWarningIsReanchoredAWeekLater) {
   // Weekly at 10:00 with its warning the day before at 08:00.
   const Date today = clock_.Today();

@@ -185,6 +185,46 @@ TEST_F(ExceptionsTest, OnlyTheEditorReplacesTheEarlierCopy) {
   }
 }
 
+TEST_F(ExceptionsTest, TheEditorReplacesOnlyAPendingCopy) {
+  // Given a shifted copy that has since run and been removed, its number
+  // taken by another row: saving the task again in the editor keeps that row.
+  struct Case { const char* name; const char* type; bool disabled; bool kept; };
+  const Case cases[] = {
+      {"the copy still pending", "Once", false, false},
+      {"the copy's own history copy", "Once", true, true},
+      {"a recurring task added since", "Custom", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Schedule& row : AllTasks()) {
+      Table<Schedule> t(db());
+      t.rec.ID = row.ID;
+      ASSERT_TRUE(t.Get(Schedule::KeyID).ok());
+      ASSERT_TRUE(t.Delete().ok());
+    }
+    Schedule task = CustomTask(1, "weekly", MakeDate(3, 2, 2024), HM(8, 0), 1, "week(s)");
+    task.ExceptWeekends = true;
+    task.ShiftType = "Next Day";
+    Add(task);
+    ASSERT_TRUE(Apply(1).wrote);
+    const std::int32_t old_copy = Task(1)->ExceptionLink;
+    {
+      Table<Schedule> t(db());
+      t.rec.ID = old_copy;
+      ASSERT_TRUE(t.Get(Schedule::KeyID).ok());
+      ASSERT_TRUE(t.Delete().ok());
+    }
+    Schedule holder = CustomTask(old_copy, "holder", MakeDate(3, 4, 2024), HM(8, 0));
+    holder.ScheduleType = c.type;
+    holder.Disabled = holder.Completed = c.disabled;
+    Add(holder);
+
+    ASSERT_TRUE(Apply(1, /*keep_previous_copy=*/false).wrote);
+    EXPECT_EQ(Task(old_copy).has_value(), c.kept);
+    EXPECT_NE(Task(1)->ExceptionLink, old_copy);
+  }
+}
+
 TEST_F(ExceptionsTest, AnnualHolidaysRollForwardBeforeTheTest) {
   // Given annual holidays stored for past years and a check made in June
   // 1999: they are found on their 1999 dates.
