@@ -1,0 +1,176 @@
+// vtsk config [KEY [VALUE]]: the settings through GetConfig/PutConfig.
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "app/cli/command_handlers.h"
+#include "app/cli/data_store.h"
+#include "app/cli/terminal_dialogs.h"
+#include "app/cli/text_values.h"
+#include "engine/date_picture.h"
+#include "settings/config_store.h"
+#include "settings/ini_file.h"
+#include "settings/load_settings.h"
+#include "settings/settings.h"
+
+namespace vtsk::cli {
+namespace {
+
+bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::optional<bool> ParseFlag(std::string_view text) {
+  for (const char* yes : {"1", "on", "yes", "true"}) {
+    if (SameKey(text, yes)) return true;
+  }
+  for (const char* no : {"0", "off", "no", "false"}) {
+    if (SameKey(text, no)) return false;
+  }
+  return std::nullopt;
+}
+
+template <typename K>
+constexpr long long MinOf() {
+  if constexpr (requires { K::kMin; }) return K::kMin;
+  else if constexpr (std::is_same_v<typename K::Value, std::uint8_t>) return 0;
+  else return INT32_MIN;
+}
+template <typename K>
+constexpr long long MaxOf() {
+  if constexpr (requires { K::kMax; }) return K::kMax;
+  else if constexpr (std::is_same_v<typename K::Value, std::uint8_t>) return 255;
+  else return INT32_MAX;
+}
+
+long long ParseSigned(std::string_view text, bool* ok) {
+  bool negative = !text.empty() && text[0] == '-';
+  const auto n = ParseCount(negative ? text.substr(1) : text, 0, 1LL << 40);
+  *ok = n.has_value();
+  return n ? (negative ? -*n : *n) : 0;
+}
+
+// The stored text for `value` of setting K; exit 2 naming the problem.
+template <typename K>
+CliResult StoredText(const std::string& value, std::string* stored) {
+  const std::string key(K::kKey);
+  using V = typename K::Value;
+  if constexpr (std::is_same_v<V, bool>) {
+    const auto flag = ParseFlag(value);
+    if (!flag) return CliResult::BadInput("bad value for " + key + ": '" + value + "' (expected 0 or 1)");
+    *stored = K::ToStored(*flag);
+  } else if constexpr (std::is_same_v<V, std::string>) {
+    if constexpr (requires { K::kWidth; }) {
+      std::size_t chars = 0;
+      for (unsigned char c : value) chars += (c & 0xC0) != 0x80;
+      if (chars > static_cast<std::size_t>(K::kWidth)) {
+        return CliResult::BadInput("bad value for " + key + ": longer than " +
+                                   std::to_string(K::kWidth) + " characters");
+      }
+    }
+    if (SameKey(key, "DateFormat") && (value.size() < 2 || !DateCodeOfPicture(value))) {
+      return CliResult::BadInput("bad value for DateFormat: '" + value + "' (expected d1 to d18)");
+    }
+    *stored = K::ToStored(value);
+  } else {
+    bool ok = false;
+    const long long n = ParseSigned(value, &ok);
+    if (!ok || n < MinOf<K>() || n > MaxOf<K>()) {
+      return CliResult::BadInput("bad value for " + key + ": '" + value + "' (expected a number from " +
+                                 std::to_string(MinOf<K>()) + " to " + std::to_string(MaxOf<K>()) + ")");
+    }
+    *stored = K::ToStored(static_cast<V>(n));
+  }
+  return CliResult::Ok();
+}
+
+template <typename K>
+CliResult SetSetting(ConfigStore& config, const Paths& paths, const std::string& value) {
+  std::string stored;
+  if (CliResult r = StoredText<K>(value, &stored); !r.ok()) return r;
+  const std::string key(K::kKey);
+  if constexpr (K::kStore == SettingStore::kMemory) {
+    return CliResult::BadInput(key + " cannot be set: it follows UserID in multi-user mode");
+  } else if constexpr (K::kStore == SettingStore::kStore || K::kStore == SettingStore::kStoreWinIni) {
+    if (Status s = config.PutConfig(K::kKey, stored); !s.ok()) {
+      return CliResult::Failure("cannot write " + key + ": " + s.text());
+    }
+  } else {
+    // Kept only in a profile file: VTSK.INI [Settings] or WIN.INI [Vantaskel].
+    const bool vtsk_ini = K::kStore == SettingStore::kVtskIni;
+    const std::string path = IniPath(paths, vtsk_ini ? "VTSK.INI" : "");
+    IniFile ini;
+    if (Status s = IniFile::Load(path, &ini); !s.ok()) {
+      return CliResult::Failure("cannot read " + path + ": " + s.text());
+    }
+    if (Status s = ini.Set(vtsk_ini ? "Settings" : "Vantaskel", K::kKey, stored); !s.ok()) {
+      return CliResult::BadInput("bad value for " + key + ": " + s.text());
+    }
+    if (Status s = ini.Save(path); !s.ok()) {
+      return CliResult::Failure("cannot write " + path + ": " + s.text());
+    }
+  }
+  return CliResult::Ok();
+}
+
+}  // namespace
+
+CliResult RunConfig(CommandContext& context) {
+  const auto& words = context.args.positionals();
+  // Check the key and the value before anything is opened or written.
+  bool known = words.empty();
+  std::string key_shown;
+  if (!words.empty()) {
+    Settings::ForEachKey([&]<typename K>() {
+      if (SameKey(words[0], K::kKey)) {
+        known = true;
+        key_shown = K::kKey;
+      }
+    });
+    if (!known) {
+      return CliResult::BadInput("unknown setting '" + words[0] + "' (vtsk config lists them)");
+    }
+  }
+  if (words.size() == 2) {
+    CliResult check;
+    Settings::ForEachKey([&]<typename K>() {
+      std::string stored;
+      if (SameKey(words[0], K::kKey)) check = StoredText<K>(words[1], &stored);
+    });
+    if (!check.ok()) return check;
+  }
+
+  TerminalDialogs dialogs(isatty(STDIN_FILENO) != 0);
+  std::unique_ptr<Store> store;
+  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kWrite,
+                                  {TableId::kConfiguration}, dialogs, &store);
+      !r.ok()) {
+    return r;
+  }
+  ConfigStore config(store->Main(), dialogs, context.paths);
+  if (words.size() == 2) {
+    CliResult result;
+    Settings::ForEachKey([&]<typename K>() {
+      if (SameKey(words[0], K::kKey)) result = SetSetting<K>(config, context.paths, words[1]);
+    });
+    return result;
+  }
+  Settings settings;
+  LoadSettings(config, SystemLoginName, &settings);
+  LoadIniSwitches(context.paths, &settings);
+  if (words.empty()) {
+    std::fputs(FormatSettingsListing(settings).c_str(), stdout);
+    return CliResult::Ok();
+  }
+  Settings::ForEachKey([&]<typename K>() {
+    if (SameKey(words[0], K::kKey)) std::printf("%s\n", SettingText<K>(settings).c_str());
+  });
+  return CliResult::Ok();
+}
+
+}  // namespace vtsk::cli

@@ -1,0 +1,193 @@
+// vtsk holiday add|list|remove and vtsk log.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "app/cli/command_handlers.h"
+#include "app/cli/data_store.h"
+#include "app/cli/terminal_dialogs.h"
+#include "app/cli/text_values.h"
+#include "store/holidays.h"
+#include "store/table.h"
+
+namespace vtsk::cli {
+namespace {
+
+constexpr const char* kLogFile = "VTSKEvnt.LOG";
+
+CliResult HolidayAdd(CommandContext& context, Dialogs& dialogs) {
+  const auto& words = context.args.positionals();
+  if (words.size() != 3) return CliResult::BadInput("usage: vtsk holiday add DATE NAME [--annual]");
+  const auto date = ParseIsoDate(words[1], context.clock.Today());
+  if (!date) {
+    return CliResult::BadInput("bad date '" + words[1] + "' (expected YYYY-MM-DD in 1801..2099)");
+  }
+  if (words[2].find_first_not_of(' ') == std::string::npos) {
+    return CliResult::BadInput("the holiday needs a name");
+  }
+  std::unique_ptr<Store> store;
+  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kWrite,
+                                  {TableId::kHolidays}, dialogs, &store);
+      !r.ok()) {
+    return r;
+  }
+  Table<Holidays> holidays(*store);
+  holidays.Clear();
+  holidays.rec.HolidayDate = *date;
+  if (holidays.Get(Holidays::KeyHolidayDate).ok()) {
+    return CliResult::BadInput("there is already a holiday on " + FormatIsoDate(*date) + " (" +
+                               holidays.rec.Holiday + ")");
+  }
+  holidays.Clear();
+  holidays.rec.HolidayDate = *date;
+  holidays.rec.Holiday = words[2];
+  holidays.rec.Annual = context.args.Has("annual");
+  if (Status s = holidays.Add(); !s.ok()) {
+    return CliResult::Failure("cannot add the holiday: " + s.text());
+  }
+  return CliResult::Ok();
+}
+
+CliResult HolidayList(CommandContext& context, Dialogs& dialogs) {
+  std::unique_ptr<Store> store;
+  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead,
+                                  {TableId::kHolidays}, dialogs, &store);
+      !r.ok() || !store) {
+    return r;
+  }
+  Table<Holidays> holidays(*store);
+  holidays.SetFirst(Holidays::KeyHolidayDate);
+  while (holidays.Next().ok()) {
+    std::printf("%s  %s%s\n", FormatIsoDate(holidays.rec.HolidayDate).c_str(),
+                holidays.rec.Holiday.c_str(), holidays.rec.Annual ? "  (annual)" : "");
+  }
+  return CliResult::Ok();
+}
+
+CliResult HolidayRemove(CommandContext& context, Dialogs& dialogs) {
+  const auto& words = context.args.positionals();
+  if (words.size() != 2) return CliResult::BadInput("usage: vtsk holiday remove DATE");
+  const auto date = ParseIsoDate(words[1], context.clock.Today());
+  if (!date) {
+    return CliResult::BadInput("bad date '" + words[1] + "' (expected YYYY-MM-DD in 1801..2099)");
+  }
+  std::unique_ptr<Store> store;
+  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead,
+                                  {TableId::kHolidays}, dialogs, &store);
+      !r.ok()) {
+    return r;
+  }
+  const std::string none = "no holiday on " + FormatIsoDate(*date);
+  if (!store) return CliResult::BadInput(none);
+  Table<Holidays> holidays(*store);
+  holidays.Clear();
+  holidays.rec.HolidayDate = *date;
+  if (!holidays.Get(Holidays::KeyHolidayDate).ok()) return CliResult::BadInput(none);
+  if (Status s = holidays.Delete(); !s.ok()) {
+    return CliResult::Failure("cannot remove the holiday: " + s.text());
+  }
+  return CliResult::Ok();
+}
+
+volatile sig_atomic_t g_stop_follow = 0;
+void StopFollow(int) { g_stop_follow = 1; }
+
+// Prints the complete lines of `text` (CR LF or LF ended), keeping an
+// unfinished last line in `pending`.
+void PrintLines(std::string& pending, const char* data, std::size_t size) {
+  pending.append(data, size);
+  std::size_t start = 0;
+  for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
+    std::size_t end = nl;
+    if (end > start && pending[end - 1] == '\r') --end;
+    std::fwrite(pending.data() + start, 1, end - start, stdout);
+    std::fputc('\n', stdout);
+  }
+  pending.erase(0, start);
+}
+
+}  // namespace
+
+CliResult RunHoliday(CommandContext& context) {
+  const auto& words = context.args.positionals();
+  TerminalDialogs dialogs(isatty(STDIN_FILENO) != 0);
+  if (context.args.Has("annual") && words[0] != "add") {
+    return CliResult::BadInput("--annual belongs to vtsk holiday add");
+  }
+  if (words[0] == "add") return HolidayAdd(context, dialogs);
+  if (words[0] == "list") {
+    if (words.size() != 1) return CliResult::BadInput("unexpected argument '" + words[1] + "'");
+    return HolidayList(context, dialogs);
+  }
+  if (words[0] == "remove") return HolidayRemove(context, dialogs);
+  return CliResult::BadInput("unknown holiday command '" + words[0] + "' (add, list or remove)");
+}
+
+CliResult RunLog(CommandContext& context) {
+  long long count = 20;
+  if (auto v = context.args.Value("count")) {
+    const auto n = ParseCount(*v, 0, 1LL << 40);
+    if (!n) return CliResult::BadInput("bad value for -n: '" + *v + "' (expected a number)");
+    count = *n;
+  }
+  const std::string path = context.paths.data_folder + "/" + kLogFile;
+  std::string text;
+  off_t offset = 0;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[65536];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, got);
+    std::fclose(f);
+    offset = static_cast<off_t>(text.size());
+  } else if (errno != ENOENT) {
+    return CliResult::Failure("cannot read " + path + ": " + std::strerror(errno));
+  }
+  // The last `count` complete lines.
+  std::size_t start = text.size();
+  long long lines = 0;
+  std::size_t end = text.size();
+  if (end > 0 && text[end - 1] != '\n') end = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
+  start = end;
+  while (start > 0 && lines < count) {
+    const std::size_t prev = text.rfind('\n', start >= 2 ? start - 2 : 0);
+    start = (prev == std::string::npos || start < 2) ? 0 : prev + 1;
+    ++lines;
+  }
+  std::string pending;
+  if (count > 0) PrintLines(pending, text.data() + start, end - start);
+  pending = text.substr(end);
+  std::fflush(stdout);
+  if (!context.args.Has("follow")) return CliResult::Ok();
+
+  signal(SIGINT, StopFollow);
+  signal(SIGTERM, StopFollow);
+  while (!g_stop_follow) {
+    usleep(250 * 1000);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) continue;
+    if (st.st_size < offset) {   // the file was cut back or replaced
+      offset = 0;
+      pending.clear();
+    }
+    if (st.st_size == offset) continue;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) continue;
+    fseeko(f, offset, SEEK_SET);
+    char buf[65536];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) {
+      PrintLines(pending, buf, got);
+      offset += static_cast<off_t>(got);
+    }
+    std::fclose(f);
+    std::fflush(stdout);
+  }
+  return CliResult::Ok();
+}
+
+}  // namespace vtsk::cli

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <vector>
+
+#include "platform/linux/log_sink.h"
+#include "platform/linux/window_show.h"
+#include "platform/processes.h"
+
+namespace vtsk {
+
+// Programs started with fork/exec (never through a shell). The handle is
+// the child's PID: the child stays unreaped until Poll() sees it end, so the
+// PID cannot be reused while we hold it, and SIGTERM never reaches a
+// stranger.
+class PosixProcesses final : public Processes {
+ public:
+  explicit PosixProcesses(LogSink log = StderrLogSink());
+  ~PosixProcesses() override;
+  Status Start(const StartRequest& request, ProcessHandle* handle) override;
+  ProcessStatus Poll(ProcessHandle handle) override;
+  void Release(ProcessHandle handle) override;
+  Status Terminate(ProcessHandle handle) override;
+  Status StartDetached(const std::string& command_line, ShowMode show) override;
+
+  static int NiceFor(ProcessPriority priority);
+
+ private:
+  struct Child {
+    bool exited = false;
+    int exit_code = 0;
+  };
+  Status Launch(const std::string& command_line, const std::string& folder, int nice,
+                bool detached, pid_t* pid);
+
+  // Released children still running: reaped when they end, so none stays a
+  // zombie for the program's lifetime.
+  void ReapReleased();
+
+  LogSink log_;
+  std::map<pid_t, Child> children_;
+  std::vector<pid_t> released_;
+  WindowShowWatcher watcher_;
+};
+
+}  // namespace vtsk

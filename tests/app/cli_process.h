@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vtsk::cli_test {
+
+// What a finished vtsk process left.
+struct ProcessResult {
+  int exit_code = -1;   // -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it when
+// the object goes away.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The environment every test process gets: HOME and XDG_CONFIG_HOME inside
+// `sandbox`, so that no test reads or writes the user's own files.
+std::vector<std::string> SandboxEnvironment(const std::string& sandbox);
+
+// Runs the real vtsk with `args` and waits for it.
+ProcessResult RunVtsk(const std::vector<std::string>& args, const std::vector<std::string>& env);
+
+// Starts the real vtsk with `args` in the background, its output going to
+// `out_file` and `err_file`; returns its PID.
+int StartVtsk(const std::vector<std::string>& args, const std::vector<std::string>& env,
+              const std::string& out_file, const std::string& err_file);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text, bool executable = false);
+bool FileExists(const std::string& path);
+
+}  // namespace vtsk::cli_test

@@ -1,0 +1,70 @@
+// VTMsg "text": shows the text as a desktop notification
+// (org.freedesktop.Notifications), or in a small window of its own when no
+// notification service answers. Without any display it writes the text to
+// standard error and ends with status 1.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QMessageBox>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+
+bool Notify(const QString& text) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected() || bus.interface() == nullptr) return false;
+  QDBusReply<bool> owned = bus.interface()->isServiceRegistered(kService);
+  if (!owned.isValid() || !owned.value()) return false;
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      kService, QStringLiteral("/org/freedesktop/Notifications"), kService,
+      QStringLiteral("Notify"));
+  call << QStringLiteral("Vantaskel") << 0u << QString() << QStringLiteral("Vantaskel") << text
+       << QStringList() << QVariantMap() << -1;
+  call.setAutoStartService(false);
+  QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+  return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool HaveDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  return (x && *x) || (w && *w) || (platform && *platform);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Qt would abort without a display: only a program with one gets widgets.
+  const bool display = HaveDisplay();
+  std::unique_ptr<QCoreApplication> app;
+  if (display) {
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  QStringList words = app->arguments().mid(1);
+  const QString text = words.join(QLatin1Char(' '));
+  if (text.trimmed().isEmpty()) {
+    std::fprintf(stderr, "usage: VTMsg \"text\"\n");
+    return 2;
+  }
+  if (Notify(text)) return 0;
+  if (!display) {
+    std::fprintf(stderr, "VTMsg: %s\n", text.toLocal8Bit().constData());
+    return 1;
+  }
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Vantaskel"), text, QMessageBox::Ok);
+  box.exec();
+  return 0;
+}
