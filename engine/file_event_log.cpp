@@ -9,14 +9,19 @@
 #include <unistd.h>
 
 #include "engine/engine_text.h"
+#include "store/text_fit.h"
 
 namespace vtsk {
 namespace {
 
 // `text` cut or padded with blanks to `width` characters, control
-// characters replaced by blanks.
+// characters replaced by blanks. The cut and the padding must count
+// characters the same way (every byte but a UTF-8 continuation byte starts
+// one), or text that is not UTF-8 (a Latin-1 window title) would make the
+// column wider and shift the columns after it.
 std::string Column(std::string_view text, int width) {
-  std::string out = engine_text::CutChars(text, width);
+  std::string out(text);
+  CutToCharacters(out, static_cast<size_t>(width));
   int chars = 0;
   for (char& c : out) {
     const auto byte = static_cast<unsigned char>(c);

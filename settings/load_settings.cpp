@@ -113,7 +113,8 @@ void LoadIniSwitches(const Paths& paths, Settings* settings) {
   }
 }
 
-Status SaveSettings(ConfigStore& config, Settings* settings) {
+Status SaveSettings(ConfigStore& config, std::string_view date_format_when_opened,
+                    Settings* settings) {
   // One transaction for the batch; when it cannot be had, the keys are
   // still written one by one.
   Database& db = config.database();
@@ -129,8 +130,8 @@ Status SaveSettings(ConfigStore& config, Settings* settings) {
     if (first.ok() && !s.ok()) first = std::move(s);
   };
 
-  const std::int32_t repeat = settings->Get<RepeatAlarmInterval>();
-  if (repeat >= 1 && repeat < 5) settings->Set<RepeatAlarmInterval>(5);
+  settings->Set<RepeatAlarmInterval>(
+      RepeatAlarmInterval::ForSaving(settings->Get<RepeatAlarmInterval>()));
   keep(Save<RepeatAlarmInterval>(config, *settings));
 
   keep(Save<ScriptingDelay>(config, *settings));
@@ -147,6 +148,10 @@ Status SaveSettings(ConfigStore& config, Settings* settings) {
   Load<ScriptingDelay>(config, settings);
   Load<BurstSize>(config, settings);
 
+  if (settings->Get<DateFormat>() != TextSetting::FromStored(date_format_when_opened)) {
+    config.dialogs().Message(std::string(kDateFormatChangedMessage), "Information",
+                             DialogIcon::kInformation);
+  }
   keep(Save<DateFormat>(config, *settings));
   return first;
 }

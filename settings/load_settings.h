@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/status.h"
 #include "settings/config_store.h"
@@ -39,11 +40,20 @@ void LoadSettings(ConfigStore& config, const LoginNameSource& login_name,
 void LoadIniSwitches(const Paths& paths, Settings* settings);
 
 // The settings window's OK: writes every key it edits, in its order, in one
-// transaction, with RepeatAlarmInterval 1..4 stored as 5; reads
-// ScriptingDelay and BurstSize back with the loading rules; writes
-// DateFormat last, on its own. Failures are shown by PutConfig; the first
-// one is returned.
-Status SaveSettings(ConfigStore& config, Settings* settings);
+// transaction, with RepeatAlarmInterval 0 or at least 5 (see
+// RepeatAlarmInterval); reads ScriptingDelay and BurstSize back with the
+// loading rules; when DateFormat differs from `date_format_when_opened`
+// (the code the window showed when it opened) tells the user that open
+// windows keep their old format ("Information" box); writes DateFormat
+// last, on its own. Failures are shown by PutConfig; the first one is
+// returned.
+Status SaveSettings(ConfigStore& config, std::string_view date_format_when_opened,
+                    Settings* settings);
+
+inline constexpr std::string_view kDateFormatChangedMessage =
+    "Date format changes will not affect currently open windows.  You can close and "
+    "re-open windows, or exit and restart Vantaskel to view information using the new "
+    "date format.";
 
 // Reads section "Warning" of VTSK.INI: when its entry "Active" is not
 // blank, accepting a task's next date fills the advance warning `days`

@@ -1,6 +1,7 @@
 #include "settings/paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace vtsk {
 namespace {
@@ -15,6 +16,12 @@ std::string Join(std::string folder, std::string_view name) {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (folder != "/") folder += '/';
   return folder + std::string(name);
+}
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : here.string();
 }
 
 }  // namespace
@@ -36,7 +43,9 @@ Status ResolvePaths(const Environment& env, Paths* out) {
   };
 
   if (std::optional<std::string> own = env("VANTASKEL_HOME"); own && !own->empty()) {
-    out->data_folder = *own;
+    // Made absolute now: the program enters the data folder at start, and a
+    // relative name would then point to a folder inside it.
+    out->data_folder = own->front() == '/' ? *own : Join(CurrentFolder(), *own);
     while (out->data_folder.size() > 1 && out->data_folder.back() == '/') {
       out->data_folder.pop_back();
     }

@@ -20,7 +20,8 @@ Environment ProcessEnvironment();
 // Where the program's files live.
 struct Paths {
   // VTSK.TPS, TagFile_.TPS, VTSKEvnt.LOG, POSITION.INI, KEYCODES.TXT:
-  // $VANTASKEL_HOME, else $XDG_DATA_HOME/vantaskel, else
+  // $VANTASKEL_HOME (a relative one taken from the current folder), else
+  // $XDG_DATA_HOME/vantaskel, else
   // ~/.local/share/vantaskel.
   std::string data_folder;
   // VTSK.INI and WIN.INI: $XDG_CONFIG_HOME/vantaskel, else

@@ -83,12 +83,17 @@ struct MaxClipboardEntries : NumberSetting {
   static std::int32_t FromStored(std::string_view text);
 };
 
-// Seconds between repeated alarms, 0 = no repeat. 1 to 4 are saved as 5.
+// Seconds between repeated alarms, 0 = no repeat. Anything else below 5
+// (1 to 4, and a negative value edited into the table) is saved as 5, so the
+// stored value is always 0 or at least 5.
 struct RepeatAlarmInterval : NumberSetting {
   VTSK_SETTING_KEY("RepeatAlarmInterval");
   static constexpr std::int32_t kMin = 0, kMax = 3600;
+  static std::int32_t ForSaving(std::int32_t value) {
+    return value != 0 && value < 5 ? 5 : value;
+  }
   static std::string ToStored(std::int32_t value) {
-    return NumberSetting::ToStored(value >= 1 && value < 5 ? 5 : value);
+    return NumberSetting::ToStored(ForSaving(value));
   }
 };
 

@@ -74,6 +74,8 @@ TEST_F(FileEventLogTest, WritesFixedColumnsTrimmedWithCrLf) {
   log->LogEvent(command80, "Run Program");
   log->LogEvent("data", std::string(35, 'L'));
   log->LogEvent("line one\r\nline two", "Message");
+  // Latin-1 bytes, not UTF-8: each byte is one character of its column.
+  log->LogEvent("caf\xE9", std::string(27, 'L') + "\xE9tat");
   log->Close();
 
   const std::string date_time = "10/31/195917:05     ";
@@ -83,7 +85,8 @@ TEST_F(FileEventLogTest, WritesFixedColumnsTrimmedWithCrLf) {
                 date_time + "Run Program                   " + std::string(50, 'c') + "\r\n" +
                 date_time + std::string(30, 'L') + "data\r\n" +
                 // A line break in the data must not start a false line.
-                date_time + "Message                       line one  line two\r\n");
+                date_time + "Message                       line one  line two\r\n" +
+                date_time + std::string(27, 'L') + "\xE9ta" + "caf\xE9\r\n");
 }
 
 TEST_F(FileEventLogTest, DateColumnUsesTheUsersFormatOrD3WhenTooLong) {

@@ -164,7 +164,7 @@ TEST_F(ConfigTest, SaveWritesEveryKeyWithTheSavingRules) {
   settings.Set<BurstSize>(4);
   settings.Set<UserID>("ann");
   settings.Set<DateFormat>("d6");
-  ASSERT_TRUE(SaveSettings(config_, &settings).ok());
+  ASSERT_TRUE(SaveSettings(config_, "d3", &settings).ok());
   const auto rows = Rows();
   EXPECT_EQ(rows.at("StartUpSchedule"), "1");
   EXPECT_EQ(rows.at("StartUpActive"), "0");
@@ -179,9 +179,47 @@ TEST_F(ConfigTest, SaveWritesEveryKeyWithTheSavingRules) {
   EXPECT_FALSE(config_.database().InTransaction());
   EXPECT_EQ(Load(), settings);   // what was saved loads back
 
-  settings.Set<RepeatAlarmInterval>(0);
-  ASSERT_TRUE(SaveSettings(config_, &settings).ok());
-  EXPECT_EQ(Rows().at("RepeatAlarmInterval"), "0");
+  // Stored as 0 or at least 5, whatever was edited into the table.
+  const std::pair<const char*, const char*> repeat[] = {{"0", "0"}, {"-3", "5"}, {"3600", "3600"}};
+  for (auto [loaded, stored] : repeat) {
+    SCOPED_TRACE(loaded);
+    ASSERT_TRUE(config_.PutConfig("RepeatAlarmInterval", loaded).ok());
+    settings = Load();
+    ASSERT_TRUE(SaveSettings(config_, "d6", &settings).ok());
+    EXPECT_EQ(Rows().at("RepeatAlarmInterval"), stored);
+  }
+}
+
+TEST_F(ConfigTest, SaveTellsOnceThatADateFormatChangeSkipsOpenWindows) {
+  struct Case {
+    const char* when_opened;
+    const char* saved;
+    bool told;
+  };
+  const Case cases[] = {
+      {"d3", "d3", false},
+      {"d3", "d6", true},
+      {"d17", "d18", true},
+      {"d6", "d6", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.when_opened) + "->" + c.saved);
+    dialogs_.shown.clear();
+    Settings settings = Load();
+    settings.Set<DateFormat>(c.saved);
+    ASSERT_TRUE(SaveSettings(config_, c.when_opened, &settings).ok());
+    EXPECT_EQ(Rows().at("DateFormat"), c.saved);
+    if (!c.told) {
+      EXPECT_TRUE(dialogs_.shown.empty());
+      continue;
+    }
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_EQ(dialogs_.shown[0].text,
+              "Date format changes will not affect currently open windows.  You can close and "
+              "re-open windows, or exit and restart Vantaskel to view information using the "
+              "new date format.");
+    EXPECT_EQ(dialogs_.shown[0].caption, "Information");
+  }
 }
 
 TEST_F(ConfigTest, PutConfigCutsTheValueAndNeverWritesTheIniFile) {

@@ -1,5 +1,6 @@
 #include "settings/paths.h"
 
+#include <filesystem>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ TEST(ResolvePaths, FollowsTheOwnVariableThenXdgThenHome) {
       {{{"HOME", "/h"}, {"XDG_DATA_HOME", ""}, {"XDG_CONFIG_HOME", "rel/cfg"}},
        "/h/.local/share/vantaskel", "/h/.config/vantaskel"},
       {{{"VANTASKEL_HOME", "/v"}, {"XDG_CONFIG_HOME", "/c"}}, "/v", "/c/vantaskel"},
+      // A relative VANTASKEL_HOME still names the same folder once the
+      // program has entered it.
+      {{{"HOME", "/h"}, {"VANTASKEL_HOME", "rel/vt/"}},
+       std::filesystem::current_path().string() + "/rel/vt", "/h/.config/vantaskel"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.data);

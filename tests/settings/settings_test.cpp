@@ -42,9 +42,9 @@ TEST(SettingConversions, LoadingAndSavingRules) {
   EXPECT_EQ(BurstSize::FromStored("300"), 255);   // a byte: held at its end, not wrapped
   EXPECT_EQ(MaxClipboardEntries::FromStored("0"), 0);   // 0 = no limit, kept
   EXPECT_EQ(MaxClipboardEntries::FromStored(""), 50);
-  // Saving rule: 1..4 seconds become 5.
+  // Saving rule: anything but 0 below 5 seconds becomes 5.
   const std::pair<int, const char*> repeat[] = {{0, "0"}, {1, "5"}, {3, "5"}, {4, "5"},
-                                                {5, "5"}, {60, "60"}};
+                                                {5, "5"}, {60, "60"}, {-3, "5"}};
   for (auto [value, stored] : repeat) EXPECT_EQ(RepeatAlarmInterval::ToStored(value), stored);
 }
 
