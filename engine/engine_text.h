@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/text_fit.h"
+
 // Small text rules of the engine's fields: trailing blanks are not
 // significant, kinds compare as exact text, widths count UTF-8 characters.
 namespace vtsk::engine_text {
@@ -30,19 +32,12 @@ inline std::string Upper(std::string_view text) {
   return out;
 }
 
-// The first `width` characters of `text`; never cuts inside a UTF-8 character.
+// The first `width` characters of `text`; never cuts inside a UTF-8
+// character, and counts characters exactly as the store cuts its fields.
 inline std::string CutChars(std::string_view text, int width) {
-  std::size_t i = 0;
-  int chars = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                       : (lead >> 3) == 0x1E    ? 4 : 1;
-    if (chars == width) break;
-    i += len;
-    ++chars;
-  }
-  return std::string(text.substr(0, std::min(i, text.size())));
+  std::string out(text);
+  CutToCharacters(out, static_cast<std::size_t>(std::max(width, 0)));
+  return out;
 }
 
 // The characters of `text` from character position `first` (0-based) on.
