@@ -9,4 +9,4 @@ probe="$build/tests/desktop/desktop_probe"
 args=()
 [ -x "$probe" ] && args=(--probe "$probe")
 exec "$root/tests/desktop/desktop-session" "${args[@]}" --limit 300 -- \
-  "$build/bench/platform_bench" --benchmark_min_time=0.2
+  "$build/bench/platform_bench" --benchmark_min_time=0.2 --benchmark_color=false
