@@ -89,7 +89,12 @@ std::string FileEventLog::DateText(Date today) const {
   const std::string text = FormatDate(today, code, *options_.date_locale);
   const std::string cut = engine_text::CutChars(text, kLogDateWidth);
   if (cut == text) return cut;
-  return engine_text::CutChars(FormatDate(today, "d3", *options_.date_locale), kLogDateWidth);
+  // Too long for the column: "d3" when it fits. "d3" itself runs to eleven
+  // characters from the 10th of a month on, and cutting it would drop the
+  // year's last digit ("OCT 31,195"), so then the ISO form, which always fits.
+  const std::string d3 = FormatDate(today, "d3", *options_.date_locale);
+  if (engine_text::CutChars(d3, kLogDateWidth) == d3) return d3;
+  return FormatDate(today, "d13", *options_.date_locale);
 }
 
 void FileEventLog::LogEvent(std::string_view data, std::string_view label) {

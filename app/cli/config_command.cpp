@@ -89,13 +89,29 @@ CliResult StoredText(const std::string& value, std::string* stored) {
   return CliResult::Ok();
 }
 
+// Everything that can be said about `value` for K without opening anything:
+// the stored text, or exit 2 (a setting that is never stored included).
+template <typename K>
+CliResult CheckSetting(const std::string& value, std::string* stored) {
+  if constexpr (K::kStore == SettingStore::kMemory) {
+    return CliResult::BadInput(std::string(K::kKey) +
+                               " cannot be set: it follows UserID in multi-user mode");
+  }
+  if constexpr (K::kStore == SettingStore::kVtskIni || K::kStore == SettingStore::kWinIniVantaskel) {
+    if (value.find_first_of("\r\n") != std::string::npos) {   // an INI line cannot hold one
+      return CliResult::BadInput("bad value for " + std::string(K::kKey) + ": a line break");
+    }
+  }
+  return StoredText<K>(value, stored);
+}
+
 template <typename K>
 CliResult SetSetting(ConfigStore& config, const Paths& paths, const std::string& value) {
   std::string stored;
-  if (CliResult r = StoredText<K>(value, &stored); !r.ok()) return r;
+  if (CliResult r = CheckSetting<K>(value, &stored); !r.ok()) return r;
   const std::string key(K::kKey);
   if constexpr (K::kStore == SettingStore::kMemory) {
-    return CliResult::BadInput(key + " cannot be set: it follows UserID in multi-user mode");
+    return CliResult::BadInput(key + " cannot be set");   // refused by CheckSetting already
   } else if constexpr (K::kStore == SettingStore::kStore || K::kStore == SettingStore::kStoreWinIni) {
     if (Status s = config.PutConfig(K::kKey, stored); !s.ok()) {
       return CliResult::Failure("cannot write " + key + ": " + s.text());
@@ -140,7 +156,7 @@ CliResult RunConfig(CommandContext& context) {
     CliResult check;
     Settings::ForEachKey([&]<typename K>() {
       std::string stored;
-      if (SameKey(words[0], K::kKey)) check = StoredText<K>(words[1], &stored);
+      if (SameKey(words[0], K::kKey)) check = CheckSetting<K>(words[1], &stored);
     });
     if (!check.ok()) return check;
   }

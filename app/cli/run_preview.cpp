@@ -26,15 +26,18 @@ class HolidayList {
     std::sort(fixed_.begin(), fixed_.end());
   }
 
+  // As RollAnnualHolidays: the row moves straight to its first date not
+  // before `today`; only when that date is taken by another holiday does it
+  // stay where it was (the years in between are not looked at).
   void RollTo(Date today) {
-    for (Date& d : annual_) {
+    for (Date& row : annual_) {
+      Date d = row;
       while (d < today) {
         const Date next = MakeDate(Month(d), Day(d), Year(d) + 1);
         if (next <= d) break;
-        // A date taken by another holiday keeps the row where it was.
-        if (Contains(next)) break;
         d = next;
       }
+      if (d != row && !Contains(d)) row = d;
     }
   }
 
@@ -102,8 +105,12 @@ Date ApplyExceptionsInMemory(Schedule& t, HolidayList& holidays, Date today, Dia
 void PreviewRuns(const Schedule& task, const std::optional<Schedule>& stored_copy,
                  const std::vector<Holidays>& holidays, Date today, long long count,
                  Dialogs& dialogs, const std::function<void(const RunMoment&)>& sink) {
-  if (count <= 0 || task.Completed) return;
+  if (count <= 0) return;
   Schedule t = task;
+  // Only the rule decides that a task is finished: the due scan runs a task
+  // that carries a stale Completed (a history copy enabled again) like any
+  // other, so the preview does too.
+  t.Completed = false;
   HolidayList list(holidays);
   list.RollTo(today);
   // The stored occurrence and, when it is passed over, its stored copy.

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,23 +67,39 @@ CliResult AddCategoryIfMissing(Store& store, const std::string& name) {
   return CliResult::Ok();
 }
 
-CliResult SetDisabled(CommandContext& context, bool disabled) {
-  TerminalDialogs dialogs = CommandDialogs();
+// What every command on one existing task starts with: the ID argument
+// parsed, the store opened with `tables` (Schedule among them) and the task
+// read into `schedule`. The table is destroyed before the store it reads.
+struct OpenedTask {
   std::int32_t id = 0;
-  if (CliResult r = ParseTaskId(context.args.positionals()[0], &id); !r.ok()) return r;
   std::unique_ptr<Store> store;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead,
-                                  {TableId::kSchedule}, dialogs, &store);
+  std::optional<Table<Schedule>> schedule;
+};
+
+CliResult OpenTaskOfArgument(CommandContext& context, std::initializer_list<TableId> tables,
+                             Dialogs& dialogs, OpenedTask* task) {
+  if (CliResult r = ParseTaskId(context.args.positionals()[0], &task->id); !r.ok()) return r;
+  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead, tables, dialogs,
+                                  &task->store);
       !r.ok()) {
     return r;
   }
-  if (!store) return CliResult::BadInput("no task with ID " + std::to_string(id));
-  Table<Schedule> schedule(*store);
-  if (CliResult r = ReadTask(schedule, id); !r.ok()) return r;
+  if (!task->store) return CliResult::BadInput("no task with ID " + std::to_string(task->id));
+  task->schedule.emplace(*task->store);
+  return ReadTask(*task->schedule, task->id);
+}
+
+CliResult SetDisabled(CommandContext& context, bool disabled) {
+  TerminalDialogs dialogs = CommandDialogs();
+  OpenedTask task;
+  if (CliResult r = OpenTaskOfArgument(context, {TableId::kSchedule}, dialogs, &task); !r.ok()) {
+    return r;
+  }
+  Table<Schedule>& schedule = *task.schedule;
   if (schedule.rec.Disabled == disabled) return CliResult::Ok();
   schedule.rec.Disabled = disabled;
   if (Status s = schedule.Put(); !s.ok()) {
-    return CliResult::Failure("cannot change task " + std::to_string(id) + ": " + s.text());
+    return CliResult::Failure("cannot change task " + std::to_string(task.id) + ": " + s.text());
   }
   return CliResult::Ok();
 }
@@ -184,40 +201,32 @@ CliResult RunList(CommandContext& context) {
 
 CliResult RunShow(CommandContext& context) {
   TerminalDialogs dialogs = CommandDialogs();
-  std::int32_t id = 0;
-  if (CliResult r = ParseTaskId(context.args.positionals()[0], &id); !r.ok()) return r;
-  std::unique_ptr<Store> store;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead,
-                                  {TableId::kSchedule}, dialogs, &store);
-      !r.ok()) {
+  OpenedTask task;
+  if (CliResult r = OpenTaskOfArgument(context, {TableId::kSchedule}, dialogs, &task); !r.ok()) {
     return r;
   }
-  if (!store) return CliResult::BadInput("no task with ID " + std::to_string(id));
-  Table<Schedule> schedule(*store);
-  if (CliResult r = ReadTask(schedule, id); !r.ok()) return r;
-  Print(context.args.Has("json") ? TaskJson(schedule.rec) + "\n" : TaskDetails(schedule.rec));
+  const Schedule& row = task.schedule->rec;
+  Print(context.args.Has("json") ? TaskJson(row) + "\n" : TaskDetails(row));
   return CliResult::Ok();
 }
 
 CliResult RunNext(CommandContext& context) {
   TerminalDialogs dialogs = CommandDialogs();
-  std::int32_t id = 0;
-  if (CliResult r = ParseTaskId(context.args.positionals()[0], &id); !r.ok()) return r;
   long long count = 10;
   if (auto v = context.args.Value("count")) {
     const auto n = ParseCount(*v, 1, 100000000);
     if (!n) return CliResult::BadInput("bad value for -n: '" + *v + "' (expected 1 to 100000000)");
     count = *n;
   }
-  std::unique_ptr<Store> store;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead,
-                                  {TableId::kSchedule, TableId::kHolidays}, dialogs, &store);
+  OpenedTask opened;
+  if (CliResult r = OpenTaskOfArgument(context, {TableId::kSchedule, TableId::kHolidays}, dialogs,
+                                       &opened);
       !r.ok()) {
     return r;
   }
-  if (!store) return CliResult::BadInput("no task with ID " + std::to_string(id));
-  Table<Schedule> schedule(*store);
-  if (CliResult r = ReadTask(schedule, id); !r.ok()) return r;
+  const std::int32_t id = opened.id;
+  Store* store = opened.store.get();
+  Table<Schedule>& schedule = *opened.schedule;
   const Schedule task = schedule.rec;
   std::optional<Schedule> copy;
   if (task.ExceptionLink != 0 && ReadTask(schedule, task.ExceptionLink).ok()) copy = schedule.rec;
@@ -255,20 +264,14 @@ CliResult RunNext(CommandContext& context) {
 
 CliResult RunRemove(CommandContext& context) {
   TerminalDialogs dialogs = CommandDialogs();
-  std::int32_t id = 0;
-  if (CliResult r = ParseTaskId(context.args.positionals()[0], &id); !r.ok()) return r;
-  std::unique_ptr<Store> store;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead,
-                                  {TableId::kSchedule, TableId::kScripting, TableId::kLink},
-                                  dialogs, &store);
+  OpenedTask task;
+  if (CliResult r = OpenTaskOfArgument(
+          context, {TableId::kSchedule, TableId::kScripting, TableId::kLink}, dialogs, &task);
       !r.ok()) {
     return r;
   }
-  if (!store) return CliResult::BadInput("no task with ID " + std::to_string(id));
-  Table<Schedule> schedule(*store);
-  if (CliResult r = ReadTask(schedule, id); !r.ok()) return r;
-  if (Status s = RelationalDelete(schedule, dialogs); !s.ok()) {
-    return CliResult::Failure("cannot remove task " + std::to_string(id) + ": " + s.text());
+  if (Status s = RelationalDelete(*task.schedule, dialogs); !s.ok()) {
+    return CliResult::Failure("cannot remove task " + std::to_string(task.id) + ": " + s.text());
   }
   return CliResult::Ok();
 }

@@ -209,9 +209,10 @@ CliResult BuildNewTask(const ParsedArgs& args, Date today, Time now, Schedule* t
     const auto blank = v->find(' ');
     std::optional<Date> d;
     std::optional<Time> tm;
-    if (blank != std::string::npos) {
+    const auto time_at = blank == std::string::npos ? blank : v->find_first_not_of(' ', blank);
+    if (time_at != std::string::npos) {   // a date alone (or with trailing blanks) is refused
       d = ParseIsoDate(v->substr(0, blank), today);
-      tm = ParseHourMinute(v->substr(v->find_first_not_of(' ', blank)));
+      tm = ParseHourMinute(v->substr(time_at));
     }
     if (!d || !tm) return Bad("advance-warning", *v, "\"YYYY-MM-DD HH:MM\"");
     if (CompareMoments(*d, *tm, t.Date, t.Time) > 0) {

@@ -38,7 +38,7 @@ median_of() {   # the median of result $2 (0-based) in hyperfine's JSON file $1
     grep -o '"median": *[0-9.e+-]*' "$1" | sed -n "$(($2 + 1))p" | sed 's/.*: *//'
   fi
 }
-ratio() {   # RATIO line from two means
+ratio() {   # RATIO line from two medians
   awk -v a="$2" -v b="$3" -v name="$1" 'BEGIN { printf "RATIO %s %.4f\n", name, a / b }'
 }
 
@@ -70,7 +70,7 @@ big="$work/big"
 # 99,999 more rows made from the first by SQL (adding them one process at a
 # time would take minutes); dates spread over the years, a quarter disabled.
 sqlite3 "$big/VTSK.TPS" <<'SQL'
-WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i <= 100000)
+WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
 INSERT INTO "Schedule"("ID","TaskType","Description","Command","ScheduleType","Monday","Friday",
                        "Every","EveryType","Date","Time","Disabled")
 SELECT i, 'Run Program', 'Task ' || i, '/bin/true', 'Day of Week', 1, 1, 1, 'hour(s)',

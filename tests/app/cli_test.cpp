@@ -180,6 +180,9 @@ TEST_F(VtskTest, BadInputIsRefusedWithOneLineAndChangesNothing) {
       {{"add", "--description", "x", "--date", "2027-01-01", "--advance-warning",
         "2027-01-02 10:00"},
        2, "Advanced Warning cannot be after scheduled task."},
+      {{"add", "--description", "x", "--date", "2027-01-01", "--advance-warning", "2027-01-01 "},
+       2, "--advance-warning: '2027-01-01 '"},
+      {{"add", "--description", "x", "--advance-warning", "2027-01-01"}, 2, "--advance-warning"},
       {{"add", "--description", "x", "--type", "run"}, 2, "--command"},
       {{"add", "--date", "2027-01-01"}, 2, "--description"},
       {{"add", "--description", "x", "--colour", "red"}, 2, "unknown option --colour"},
@@ -207,6 +210,27 @@ TEST_F(VtskTest, BadInputIsRefusedWithOneLineAndChangesNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(VtskTest, BadInputOnAFreshFolderCreatesNothing) {
+  // No data folder, no store, no profile file is made for a refused command.
+  const std::vector<std::vector<std::string>> cases = {
+      {"config", "CurrentUser", "bob"},
+      {"config", "Monitor Windows", "xterm\nDebug=1"},
+      {"config", "LogEvents", "maybe"},
+      {"add", "--description", "x", "--advance-warning", "2027-01-01 "},
+      {"add", "--description", "x", "--date", "2027-02-30"},
+      {"holiday", "add", "2027-13-01", "Nope"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const ProcessResult r = Vtsk(args);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_THAT(r.err, StartsWith("vtsk: "));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(FileExists(data_));
+    EXPECT_FALSE(FileExists(sandbox_ / "config/vantaskel"));
+  }
 }
 
 TEST_F(VtskTest, UnwritableDataFolderFailsWithExitOne) {

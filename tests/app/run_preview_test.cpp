@@ -139,6 +139,17 @@ TEST(RunPreview, MatchesTheEngineRunByRun) {
     t.ShiftType = "Next Day";
     cases.push_back({"yearly on an annual holiday", t, {{DateFromCivil(2026, 12, 25), "Xmas", true}}});
   }
+  {
+    // The annual row cannot move to 25 December 2027 (a fixed holiday holds
+    // that date) but goes straight on to 2028 once that is the first date not
+    // before the run day.
+    Schedule t = Weekly({0, 1, 2, 3, 4, 5, 6}, DateFromCivil(2028, 12, 20), At(9, 0));
+    t.ExceptHolidays = true;
+    t.ShiftType = "Next Day";
+    cases.push_back({"annual holiday rolled past a year whose date is taken", t,
+                     {{DateFromCivil(2026, 12, 25), "Annual", true},
+                      {DateFromCivil(2027, 12, 25), "Fixed", false}}});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Date today = c.task.Date - 1;
@@ -196,6 +207,32 @@ TEST(RunPreview, OnceTaskRunsOnceAndCountLimits) {
   EXPECT_EQ(got, (std::vector<RunMoment>{{weekly.Date, At(10, 0), 0},
                                          {weekly.Date + 7, At(10, 0), 0},
                                          {weekly.Date + 14, At(10, 0), 0}}));
+}
+
+TEST(RunPreview, StaleCompletedDoesNotHideRuns) {
+  // A history copy enabled again carries Completed; the due scan runs it all
+  // the same (only the rule ends a task), so the preview lists its runs.
+  FakeDialogs dialogs;
+  Schedule once = Weekly({}, DateFromCivil(2027, 3, 1), At(10, 0));
+  once.ScheduleType = "Once";
+  once.Completed = true;
+  Schedule weekly = Weekly({1}, DateFromCivil(2027, 3, 1), At(10, 0));
+  weekly.Completed = true;
+  struct Case {
+    const Schedule& task;
+    std::vector<RunMoment> want;
+  };
+  const Case cases[] = {
+      {once, {{once.Date, At(10, 0), 0}}},
+      {weekly, {{weekly.Date, At(10, 0), 0}, {weekly.Date + 7, At(10, 0), 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.task.ScheduleType);
+    std::vector<RunMoment> got;
+    PreviewRuns(c.task, std::nullopt, {}, c.task.Date, 2, dialogs,
+                [&got](const RunMoment& m) { got.push_back(m); });
+    EXPECT_EQ(got, c.want);
+  }
 }
 
 }  // namespace

@@ -89,23 +89,31 @@ TEST_F(FileEventLogTest, WritesFixedColumnsTrimmedWithCrLf) {
                 date_time + std::string(27, 'L') + "\xE9ta" + "caf\xE9\r\n");
 }
 
-TEST_F(FileEventLogTest, DateColumnUsesTheUsersFormatOrD3WhenTooLong) {
+TEST_F(FileEventLogTest, DateColumnUsesTheUsersFormatElseAShortFormThatKeepsTheYear) {
   struct Case {
+    Date date;
     const char* date_format;
     const char* want;   // the ten date columns, as written
   };
+  const Date oct31 = MakeDate(10, 31, 1959);
+  const Date oct5 = MakeDate(10, 5, 1959);
   const Case cases[] = {
-      {"d1", "10/31/59  "},
-      {"d6", "31/10/1959"},
-      {"d4", "OCT 31,195"},   // "October 31, 1959" is too long: d3, cut to 10
-      {"d3", "OCT 31,195"},   // d3 itself is cut as well
-      {"", "OCT 31,195"},
-      {"d99", "OCT 31,195"},  // not a date code: d3
+      {oct31, "d1", "10/31/59  "},
+      {oct31, "d6", "31/10/1959"},
+      {oct5, "d4", "OCT 5,1959"},   // "October 5, 1959" is too long: d3 fits
+      {oct5, "d3", "OCT 5,1959"},
+      // From the 10th on d3 has eleven characters; cut, it would lose the
+      // year's last digit ("OCT 31,195"): the ISO form keeps the whole date.
+      {oct31, "d4", "1959-10-31"},
+      {oct31, "d3", "1959-10-31"},
+      {oct31, "", "1959-10-31"},
+      {oct31, "d99", "1959-10-31"},   // not a date code
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date_format);
     fs::remove(path_);
     date_format_ = c.date_format;
+    clock_.Set(c.date, clock_.Now());
     auto log = MakeLog();
     log->LogEvent("x", "History");
     log->Close();
