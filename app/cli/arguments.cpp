@@ -48,7 +48,6 @@ CliResult ParseArguments(std::span<const std::string> args, std::span<const Opti
       }
     }
     if (spec == nullptr) {
-      // A negative number is not an option name; say what was expected.
       return CliResult::BadInput("unknown option " + shown);
     }
     const std::string name(spec->name);
