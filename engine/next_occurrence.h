@@ -10,10 +10,12 @@ namespace vtsk {
 // (ref_date, ref_time), by the rule in task.ScheduleType:
 //  - "Once": sets Completed; date and time stay.
 //  - date rules ("Day of Week", "Day of Month", "Monthly", "Yearly", custom
-//    days/weeks/months/years): a task dated after ref_date is left as it is
-//    (except "Day of Month", which always moves at least once), one dated on
-//    or before ref_date moves until its date is later; the time of day is
-//    kept.
+//    days/weeks/months/years): a task dated after ref_date is left as it is,
+//    one dated on or before ref_date moves until its date is later; the time
+//    of day is kept. "Day of Month" differs: with weekdays it always moves at
+//    least once, even from a date after ref_date; with "Month End" it goes to
+//    the last day of the later of its own and ref_date's month (staying put
+//    only when already there and after ref_date).
 //  - custom minutes/hours: steps until the moment is not earlier than the
 //    reference (so it may end equal to it).
 // Traps kept on purpose: "Monthly" and custom months carry the day number

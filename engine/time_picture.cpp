@@ -206,18 +206,41 @@ bool ReadTime(std::string_view text, const std::vector<Element>& elements,
   return true;
 }
 
-// A locale time format made readable: expansions done, and for the short
-// form the seconds and the separator in front of them removed.
-std::string WithoutSeconds(std::string_view pattern) {
+}  // namespace
+
+// Two ways of marking seconds exist: a separator in front ("%H:%M:%S",
+// "%I:%M:%S %p") and a unit after them ("%H時%M分%S秒", "%H시 %M분 %S초").
+// Dropping "the character before %S" works for the first and, for the
+// second, cuts the minutes' unit in half (a broken UTF-8 sequence) or leaves
+// the seconds' unit behind. So: text glued to the end of %S is its unit and
+// goes with it; otherwise the separator run in front of %S goes.
+std::string ShortTimePattern(std::string_view time_pattern) {
   std::vector<Element> elements;
-  Compile(pattern, &elements);
+  Compile(time_pattern, &elements);
+  std::vector<bool> dropped(elements.size(), false);
+  for (size_t s = 0; s < elements.size(); ++s) {
+    if (elements[s].conversion != 'S') continue;
+    dropped[s] = true;
+    const bool unit_after = s + 1 < elements.size() &&
+                            elements[s + 1].conversion == 0 &&
+                            !IsSpace(elements[s + 1].literal);
+    if (unit_after) {
+      for (size_t k = s + 1; k < elements.size() &&
+                             elements[k].conversion == 0 &&
+                             !IsSpace(elements[k].literal);
+           ++k) {
+        dropped[k] = true;
+      }
+    } else {
+      for (size_t k = s; k > 0 && elements[k - 1].conversion == 0; --k) {
+        dropped[k - 1] = true;
+      }
+    }
+  }
   std::string out;
   for (size_t k = 0; k < elements.size(); ++k) {
     const Element& e = elements[k];
-    const bool separator_before_seconds =
-        e.conversion == 0 && !IsSpace(e.literal) && k + 1 < elements.size() &&
-        elements[k + 1].conversion == 'S';
-    if (e.conversion == 'S' || separator_before_seconds) continue;
+    if (dropped[k]) continue;
     if (e.conversion == 0) {
       out += e.literal;
       if (e.literal == '%') out += '%';
@@ -228,8 +251,11 @@ std::string WithoutSeconds(std::string_view pattern) {
     if (e.space_pad) out += '_';
     out += e.conversion;
   }
+  while (!out.empty() && IsSpace(out.back())) out.pop_back();
   return out;
 }
+
+namespace {
 
 bool Readable(std::string_view pattern, const TimeLocale& locale) {
   std::vector<Element> elements;
@@ -265,7 +291,7 @@ TimeLocale LoadTimeLocale(const char* name) {
     format.replace(at, 2, format_ampm);
   }
   result.long_pattern = format;
-  result.short_pattern = WithoutSeconds(format);
+  result.short_pattern = ShortTimePattern(format);
   if (!Readable(result.long_pattern, result) ||
       !Readable(result.short_pattern, result)) {
     return TimeLocale::Classic();

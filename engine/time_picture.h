@@ -40,6 +40,12 @@ struct TimeLocale {
 // locale cannot be loaded or its format cannot be read back.
 TimeLocale LoadTimeLocale(const char* name = "");
 
+// A locale's time format without its seconds, as t7 uses it: the separator
+// in front of the seconds goes with them ("%I:%M:%S %p" -> "%I:%M %p"), and
+// so does a unit written right after them ("%H時%M分%S秒" -> "%H時%M分").
+// %R, %T and %r come back expanded.
+std::string ShortTimePattern(std::string_view time_pattern);
+
 // "t3", "T3", "@t3", "@T7" -> 3, 3, 3, 7; nothing for other text.
 std::optional<int> TimeCodeOfPicture(std::string_view picture);
 

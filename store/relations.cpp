@@ -219,6 +219,7 @@ Status RelationalUpdate(Table<R>& table, Dialogs& dialogs, std::string_view caus
     status = Status::Error(ErrorCode::kChangedByAnotherStation,
                            "This record was changed by another station.");
   if (status.ok()) status = table.Put();
+  const bool written = status.ok();
   bool refused = false;
   if (status.ok()) {
     status = UpdateChildren(db, stored.rec, table.rec, dialogs);
@@ -228,13 +229,13 @@ Status RelationalUpdate(Table<R>& table, Dialogs& dialogs, std::string_view caus
   if (status.ok()) return {};
 
   transaction.Rollback();   // before any box: a modal box must not hold the file's lock
-  if (refused) {
+  if (written) {
     // The rolled-back write left the stored version unchanged; read the row
-    // again so a later Put of the reset buffer is not taken for a conflict.
+    // again (keeping the buffer) so a later Put is not taken for a conflict.
     R wanted = table.rec;
     if (table.Reget(pointer).ok()) table.rec = wanted;
-    return status;
   }
+  if (refused) return status;
   if (status.code() == ErrorCode::kChangedByAnotherStation) {
     if (caller == UpdateCaller::kForm) {
       dialogs.Message(

@@ -21,8 +21,10 @@ struct Scripting {
   static constexpr int kDDECommandWidth = 80;
   static constexpr int kCommandWidth = 255;
   static constexpr int kPathWidth = 255;
-  static constexpr std::int32_t kIDMax = 99999999;     // decimal(6): 11 digits, kept to long range
-  static constexpr std::int32_t kSequenceMax = 99999999;
+  // decimal(6) holds 11 digits, more than a long: the bound is the long's,
+  // so every SCH:ID can own script items.
+  static constexpr std::int32_t kIDMax = 2147483647;
+  static constexpr std::int32_t kSequenceMax = 2147483647;
   static constexpr std::int32_t kSecondsToWaitMax = 99999;  // decimal(3): 5 digits
 
   enum Key {

@@ -299,12 +299,18 @@ Status Table<R>::Add() {
   Fit();
   if (Status s = Statement(layout_->sql.insert, &insert_); !s.ok()) return s;
   BindFields(insert_);
-  const int rc = sqlite3_step(insert_);
+  int rc = sqlite3_step(insert_);
+  std::int64_t rowid = 0, version = 0;
+  if (rc == SQLITE_ROW) {
+    rowid = sqlite3_column_int64(insert_, 0);
+    version = sqlite3_column_int64(insert_, 1);
+    rc = sqlite3_step(insert_);   // runs the statement to its end
+  }
   sqlite3_reset(insert_);
   db_->NoteWrite();
   if (rc != SQLITE_DONE) return db_->Fail(rc, "add");
-  pointer_ = sqlite3_last_insert_rowid(db_->handle());
-  version_ = 1;
+  pointer_ = rowid;
+  version_ = version;
   return {};
 }
 

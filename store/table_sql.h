@@ -33,7 +33,7 @@ struct TableSql {
   std::string create_table;
   std::string column_list;   // "Field1" TEXT ... as in CREATE TABLE (the layout signature)
   std::string select_by_rowid;
-  std::string insert;        // ?1..?n fields
+  std::string insert;        // ?1..?n fields -> rowid, row_version
   std::string update;        // ?1..?n fields, ?(n+1) rowid, ?(n+2) version read
   std::string version_of;    // ?1 rowid -> row_version
   std::string remove;        // ?1 rowid

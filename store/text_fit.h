@@ -6,7 +6,9 @@
 namespace vtsk {
 
 // Cuts `text` to at most `width` characters (UTF-8 code points), never
-// inside a character. Bytes that are not valid UTF-8 count one each.
+// inside a character. Every byte but a continuation byte (10xxxxxx) starts a
+// character, so in text that is not UTF-8 a byte 0x80-0xBF counts with the
+// character before it; the engine and the settings count widths the same way.
 void CutToCharacters(std::string& text, std::size_t width);
 
 // Removes trailing blanks, then cuts to `width` characters and removes the

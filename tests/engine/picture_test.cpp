@@ -233,6 +233,33 @@ TEST(TimePictureTest, FormsOfEveryCode) {
   }
 }
 
+TEST(TimePictureTest, ShortFormDropsTheSecondsWithTheirSeparatorOrUnit) {
+  struct {
+    const char* time_format;
+    const char* want;
+  } cases[] = {
+      {"%H:%M:%S", "%H:%M"},
+      {"%I:%M:%S %p", "%I:%M %p"},
+      {"%r", "%I:%M %p"},
+      {"%T", "%H:%M"},
+      {"%H.%M.%S", "%H.%M"},
+      {"%H:%M:%S Uhr", "%H:%M Uhr"},
+      {"%H:%M", "%H:%M"},
+      // Units after the numbers: the minutes keep theirs whole, the
+      // seconds' unit goes with the seconds.
+      {"%H\u6642%M\u5206%S\u79D2", "%H\u6642%M\u5206"},
+      {"%H\uC2DC %M\uBD84 %S\uCD08", "%H\uC2DC %M\uBD84"},
+      {"%p %I\uC2DC %M\uBD84 %S\uCD08", "%p %I\uC2DC %M\uBD84"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShortTimePattern(c.time_format), c.want) << c.time_format;
+  }
+  const TimeLocale japanese = {ShortTimePattern("%H\u6642%M\u5206%S\u79D2"),
+                               "%H\u6642%M\u5206%S\u79D2", "", ""};
+  EXPECT_EQ(FormatTimePicture(At(17, 5, 9), 7, japanese),
+            "17\u6642" "05\u5206");
+}
+
 TEST(TimePictureTest, EveryCodeReadsBackItsOwnText) {
   const TimeLocale locales[] = {TimeLocale::Classic(), Us(), LoadTimeLocale("C")};
   const Time times[] = {At(0, 0), At(23, 59, 59), At(12, 0), At(11, 59, 30),

@@ -85,6 +85,26 @@ TEST_F(RelationsTest, AnyRemovalOfATaskTakesItsChildren) {
   EXPECT_EQ(Count("SELECT count(*) FROM Link WHERE ID=2"), 0);
 }
 
+TEST_F(RelationsTest, AFailedRenumberingLeavesTheBufferWritable) {
+  Table<Scripting> stray(*store_);
+  stray.rec.ID = 5;   // an item with no task, in the way of task 1's first item
+  stray.rec.Sequence = 1;
+  ASSERT_TRUE(stray.Add().ok());
+  ReadTask(1);
+  tasks_.rec.ID = 5;
+  EXPECT_EQ(RelationalUpdate(tasks_, dialogs_, "renumbering").code(), ErrorCode::kDuplicateKey);
+  EXPECT_EQ(Count("SELECT count(*) FROM Schedule WHERE ID=5"), 0);   // rolled back
+  EXPECT_EQ(Count("SELECT count(*) FROM Scripting WHERE ID=1"), 3);
+  EXPECT_EQ(tasks_.rec.ID, 5);   // the user's values stay in the buffer
+
+  dialogs_.shown.clear();
+  tasks_.rec.ID = 1;
+  tasks_.rec.Description = "kept";
+  EXPECT_TRUE(RelationalUpdate(tasks_, dialogs_, "").ok());   // no change by anyone else
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(Count("SELECT count(*) FROM Schedule WHERE ID=1 AND Description='kept'"), 1);
+}
+
 TEST_F(RelationsTest, ChildrenFollowANewTaskNumber) {
   ReadTask(1);
   tasks_.rec.ID = 5;

@@ -197,6 +197,54 @@ TEST_F(TableTest, PutOfARowChangedThroughAnotherHandleFails) {
   EXPECT_EQ(a.Put().code(), ErrorCode::kChangedByAnotherStation);
 }
 
+TEST_F(TableTest, PutOfARowRemovedAndReplacedByANewOneFails) {
+  AddTask(1, 100, 1, false, "first");
+  AddTask(2, 100, 2, false, "last");
+  Table<Schedule> a(*store_), b(*store_);
+  a.rec.ID = b.rec.ID = 2;
+  ASSERT_TRUE(a.Get(Schedule::KeyID).ok());
+  ASSERT_TRUE(b.Get(Schedule::KeyID).ok());
+  const std::int64_t removed = b.Pointer();
+  ASSERT_TRUE(b.Delete().ok());
+  b.Clear();
+  b.rec.ID = 3;
+  b.rec.Description = "new";
+  ASSERT_TRUE(b.Add().ok());
+  ASSERT_EQ(b.Pointer(), removed);   // the file hands out the removed row's place again
+
+  a.rec.Description = "edited";
+  EXPECT_EQ(a.Put().code(), ErrorCode::kChangedByAnotherStation);
+  Table<Schedule> check(*store_);
+  check.rec.ID = 3;
+  ASSERT_TRUE(check.Get(Schedule::KeyID).ok());
+  EXPECT_EQ(check.rec.Description, "new");
+  EXPECT_TRUE(b.Put().ok());   // the adding handle itself writes on
+}
+
+TEST_F(TableTest, NumbersKeepTheirRangeOrAreBoundedByTheirDigits) {
+  struct Case {
+    std::int32_t id, sequence, seconds;     // written
+    std::int32_t want_id, want_sequence, want_seconds;
+  };
+  const std::vector<Case> cases = {
+      {150000000, 100000000, 5, 150000000, 100000000, 5},   // any task number owns items
+      {2147483647, 1, 99999, 2147483647, 1, 99999},
+      {7, 2, 1234567, 7, 2, Scripting::kSecondsToWaitMax},   // decimal(3): five digits
+  };
+  for (const Case& c : cases) {
+    Table<Scripting> items(*store_);
+    items.rec.ID = c.id;
+    items.rec.Sequence = c.sequence;
+    items.rec.SecondsToWait = c.seconds;
+    ASSERT_TRUE(items.Add().ok());
+    Table<Scripting> again(*store_);
+    again.rec.ID = c.want_id;
+    again.rec.Sequence = c.want_sequence;
+    ASSERT_TRUE(again.Get(Scripting::KeyID).ok()) << "item " << c.id << "/" << c.sequence;
+    EXPECT_EQ(again.rec.SecondsToWait, c.want_seconds) << "item " << c.id;
+  }
+}
+
 TEST_F(TableTest, TextsAreTrimmedAndCutToTheirWidthInCharacters) {
   Table<Schedule> tasks(*store_);
   tasks.rec.ID = 1;
