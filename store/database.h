@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,6 +70,15 @@ class Database {
   bool WasLeftOpen() const { return was_left_open_; }
   void ClearWasLeftOpen() { was_left_open_ = false; }
 
+  // The version number a new row starts with. Random, not 1: SQLite gives a
+  // row added after the last one was removed the removed row's rowid, and a
+  // handle still holding the removed row (rowid, version 1) would otherwise
+  // pass the changed-by-another-station test and overwrite the new row. Kept
+  // well below the top of the range so that updates can count up.
+  std::int64_t NewRowVersion() {
+    return static_cast<std::int64_t>(versions_() & 0x3FFFFFFFFFFFFFFFull) + 1;
+  }
+
   static constexpr int kDefaultBusyMilliseconds = 5000;
 
  private:
@@ -84,6 +94,7 @@ class Database {
   std::uint64_t generation_ = 0;
   int users_fd_ = -1;   // shared lock on <file>-users while this connection is open
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::mt19937_64 versions_{std::random_device{}()};
 };
 
 }  // namespace vtsk

@@ -129,7 +129,11 @@ Status OpenTable(Store& store, TableId id, const OpenTableOptions& options, Dial
                      "Error: (" + TrimRight(status.text()) + ") opening created file:" + name +
                          ".  Press OK to end this application.",
                      "File Creation Error", "File Creation Error!");
-      if ((status.detail() & 0xFF) == SQLITE_NOTADB || (status.detail() & 0xFF) == SQLITE_CORRUPT)
+      // A file that is damaged, or locked by another process for longer than
+      // the wait, is unusable rather than of an older layout.
+      const int primary = status.detail() & 0xFF;
+      if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_BUSY ||
+          primary == SQLITE_LOCKED)
         return AccessError(dialogs, terminator, name, status.text());
       HaltProgram(dialogs, terminator, kUpgradeHalt);
       return Status::Error(ErrorCode::kOther, kUpgradeHalt);

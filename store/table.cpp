@@ -299,17 +299,13 @@ Status Table<R>::Add() {
   Fit();
   if (Status s = Statement(layout_->sql.insert, &insert_); !s.ok()) return s;
   BindFields(insert_);
-  int rc = sqlite3_step(insert_);
-  std::int64_t rowid = 0, version = 0;
-  if (rc == SQLITE_ROW) {
-    rowid = sqlite3_column_int64(insert_, 0);
-    version = sqlite3_column_int64(insert_, 1);
-    rc = sqlite3_step(insert_);   // runs the statement to its end
-  }
+  const std::int64_t version = db_->NewRowVersion();
+  sqlite3_bind_int64(insert_, static_cast<int>(layout_->access.size()) + 1, version);
+  const int rc = sqlite3_step(insert_);
   sqlite3_reset(insert_);
   db_->NoteWrite();
   if (rc != SQLITE_DONE) return db_->Fail(rc, "add");
-  pointer_ = rowid;
+  pointer_ = sqlite3_last_insert_rowid(db_->handle());
   version_ = version;
   return {};
 }

@@ -127,14 +127,9 @@ TableSql MakeTableSql(const TableShape& shape) {
   sql.create_table = CreateTableSql(shape, shape.label);
   const std::string select = "SELECT rowid,row_version," + Join(names, ",") + " FROM " + table;
   sql.select_by_rowid = select + " WHERE rowid=?1";
-  // SQLite gives a new row the highest rowid + 1, so a row added after the
-  // last one was removed gets the removed row's rowid. Its version starts at
-  // a random value (kept well below the top of the range, so that updates
-  // can count up) rather than at 1, or a Put by a handle that had read the
-  // removed row would match rowid and version and overwrite the new row.
-  sql.insert = "INSERT INTO " + table + "(row_version," + Join(names, ",") +
-               ") VALUES((random() & 4611686018427387903)+1," + Placeholders(1, n) +
-               ") RETURNING rowid,row_version";
+  // The new row's version is bound last (see Database::NewRowVersion).
+  sql.insert = "INSERT INTO " + table + "(" + Join(names, ",") + ",row_version) VALUES(" +
+               Placeholders(1, n + 1) + ")";
   sql.update = "UPDATE " + table + " SET " + Join(assignments, ",") +
                ",row_version=row_version+1 WHERE rowid=?" + std::to_string(n + 1) +
                " AND row_version=?" + std::to_string(n + 2);

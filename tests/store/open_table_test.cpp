@@ -175,6 +175,26 @@ TEST_F(OpenTableTest, AFileLockedForAMomentIsWaitedFor) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+TEST_F(OpenTableTest, AFileLockedWhileItsTablesAreMadeIsAnAccessErrorNotAnUpgrade) {
+  // Given a file (already in WAL mode) whose writer lock another process
+  // keeps for longer than the open waits, the tables cannot be made: that is
+  // "File Access Error" / "Disk Error", not the older-layout halt. (This test
+  // waits out the 10-second time-out.)
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_.path() + "/VTSK.TPS").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder,
+                         "PRAGMA journal_mode=WAL; CREATE TABLE other(x); BEGIN IMMEDIATE; "
+                         "INSERT INTO other VALUES(1)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  auto store = Store::Create(folder_.path());
+  const Status status = Open(*store, TableId::kSchedule);
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_FALSE(status.ok());
+  ExpectHalt("File Access Error", "Disk Error");
+}
+
 // Flips one date inside the KeyDate index of a copy of the file, made while
 // the original was still open (as after a crash).
 class DamagedKeyTest : public OpenTableTest {
