@@ -79,15 +79,27 @@ bool Matches(pid_t pid, const std::string& target, bool by_path) {
     if (!exe.empty() && exe == target) return true;
     // A script: the interpreter is the executable, the script its first
     // argument that names an existing file.
+    // A relative name is relative to that process's folder, not ours.
+    const std::string cwd = "/proc/" + std::to_string(pid) + "/cwd/";
     auto words = CommandLine(pid);
     for (std::size_t i = 1; i < words.size() && i < 3; ++i) {
-      if (!words[i].empty() && words[i][0] != '-' && RealPath(words[i]) == target) return true;
+      const std::string& w = words[i];
+      if (w.empty() || w[0] == '-') continue;
+      if (RealPath(w[0] == '/' ? w : cwd + w) == target) return true;
     }
     return false;
   }
-  // /proc/PID/comm holds at most 15 characters of the name.
-  std::string comm = Comm(pid);
-  return (!exe.empty() && BaseName(exe) == target) || comm == target.substr(0, 15);
+  if (!exe.empty() && BaseName(exe) == target) return true;
+  // /proc/PID/comm holds at most 15 characters of the name (a script's
+  // name, for one run through "#!"): a longer name is confirmed on the
+  // command line, or another program sharing the first 15 would be ended.
+  if (Comm(pid) != target.substr(0, 15)) return false;
+  if (target.size() <= 15) return true;
+  auto words = CommandLine(pid);
+  for (std::size_t i = 0; i < words.size() && i < 2; ++i) {
+    if (BaseName(words[i]) == target) return true;
+  }
+  return false;
 }
 
 }  // namespace

@@ -29,12 +29,37 @@ void Report(int fd, int kind, int value) {
   (void)ignored;
 }
 
+// Marks every descriptor from `first` on close-on-exec (async-signal-safe).
+void CloseOnExecFrom(int first) {
+  if (close_range(static_cast<unsigned>(first), ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  // Kernels before 5.11: one call per possible descriptor.
+  rlimit limit{};
+  rlim_t last = 65536;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < last) last = limit.rlim_cur;
+  for (rlim_t fd = static_cast<rlim_t>(first); fd < last; ++fd) {
+    int flags = fcntl(static_cast<int>(fd), F_GETFD);
+    if (flags >= 0) fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC);
+  }
+}
+
 // Only async-signal-safe calls from here on: the parent may have threads.
 [[noreturn]] void RunChild(const ChildRequest& request, char* const* argv, int report_fd) {
+  // Dispositions first, then the mask: a signal pending here must not run
+  // one of the parent's handlers. An ignored signal would survive exec
+  // (a program started in the background ignores SIGINT; an ignored SIGTERM
+  // would make Terminate() useless), so every one goes back to its default.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &default_action, nullptr);
+  }
   sigset_t all;
   sigemptyset(&all);
   sigprocmask(SIG_SETMASK, &all, nullptr);
-  signal(SIGPIPE, SIG_DFL);
+  // Descriptors that a library opened without close-on-exec (the X
+  // connection, a pipe) would otherwise stay open in the program for its
+  // whole life. Standard input, output and error are kept.
+  CloseOnExecFrom(3);
   if (!request.folder.empty() && chdir(request.folder.c_str()) != 0) {
     Report(report_fd, kFailed, errno == ENOENT ? ENOTDIR : errno);
     _exit(127);

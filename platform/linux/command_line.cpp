@@ -50,8 +50,11 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view line,
     } else if (c == '\\') {
       if (i + 1 >= line.size()) return fail("backslash at the end of the command line");
       ++i;
-      if (line[i] != '\n') word += line[i];
-      in_word = true;
+      // Backslash-newline joins two lines: no character, and no word by itself.
+      if (line[i] != '\n') {
+        word += line[i];
+        in_word = true;
+      }
     } else {
       word += c;
       in_word = true;

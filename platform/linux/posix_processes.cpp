@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "platform/linux/child_start.h"
 #include "platform/linux/command_line.h"
 
@@ -61,19 +63,17 @@ Status PosixProcesses::Launch(const std::string& command_line, const std::string
 }
 
 Status PosixProcesses::Start(const StartRequest& request, ProcessHandle* handle) {
-  ReapReleased();
   pid_t pid = 0;
   Status status = Launch(request.command_line, request.folder, NiceFor(request.priority),
                          false, &pid);
   if (!status.ok()) return status;
   children_[pid] = Child{};
-  watcher_.Watch(pid, request.show);
+  ApplyShowMode(pid, request.show);
   if (handle) *handle = pid;
   return {};
 }
 
 ProcessStatus PosixProcesses::Poll(ProcessHandle handle) {
-  ReapReleased();
   auto it = children_.find(static_cast<pid_t>(handle));
   if (it == children_.end()) return {};
   Child& child = it->second;
@@ -101,16 +101,18 @@ void PosixProcesses::Release(ProcessHandle handle) {
   if (it == children_.end()) return;
   if (!it->second.exited) {
     int status;
-    if (waitpid(it->first, &status, WNOHANG) == 0) released_.push_back(it->first);
+    if (waitpid(it->first, &status, WNOHANG) == 0) {
+      // Still running: a thread of its own reaps it the moment it ends, so
+      // it never stays a zombie while nobody calls us (the PID stays ours
+      // until then, so it cannot be reused meanwhile).
+      std::thread([pid = it->first] {
+        int ended;
+        while (waitpid(pid, &ended, 0) < 0 && errno == EINTR) {
+        }
+      }).detach();
+    }
   }
   children_.erase(it);
-}
-
-void PosixProcesses::ReapReleased() {
-  std::erase_if(released_, [](pid_t pid) {
-    int status;
-    return waitpid(pid, &status, WNOHANG) != 0;
-  });
 }
 
 Status PosixProcesses::Terminate(ProcessHandle handle) {
@@ -126,8 +128,16 @@ Status PosixProcesses::Terminate(ProcessHandle handle) {
 Status PosixProcesses::StartDetached(const std::string& command_line, ShowMode show) {
   pid_t pid = 0;
   Status status = Launch(command_line, "", 0, true, &pid);
-  if (status.ok()) watcher_.Watch(pid, show);
+  if (status.ok()) ApplyShowMode(pid, show);
   return status;
+}
+
+void PosixProcesses::ApplyShowMode(pid_t pid, ShowMode show) {
+  std::string why;
+  if (!watcher_.Watch(pid, show, &why) && log_) {
+    log_("window mode " + std::to_string(static_cast<int>(show)) + " refused: " + why +
+         "; the program runs in its normal window");
+  }
 }
 
 }  // namespace vtsk

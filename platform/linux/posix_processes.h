@@ -34,14 +34,11 @@ class PosixProcesses final : public Processes {
   };
   Status Launch(const std::string& command_line, const std::string& folder, int nice,
                 bool detached, pid_t* pid);
-
-  // Released children still running: reaped when they end, so none stays a
-  // zombie for the program's lifetime.
-  void ReapReleased();
+  // The show mode goes to the first window, or one log line says why not.
+  void ApplyShowMode(pid_t pid, ShowMode show);
 
   LogSink log_;
   std::map<pid_t, Child> children_;
-  std::vector<pid_t> released_;
   WindowShowWatcher watcher_;
 };
 

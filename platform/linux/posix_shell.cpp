@@ -48,8 +48,16 @@ bool LooksLikeProgram(const std::string& path) {
 }
 
 // Waits for a child for at most `ms` milliseconds; -1 when it is still
-// running (it is then left to run, and reaped by nobody but init after we
-// end, which is harmless for gio).
+// running (it is then left to run, and a thread of its own reaps it when it
+// ends: otherwise it would stay a zombie for as long as we run).
+void ReapWhenEnded(pid_t pid) {
+  std::thread([pid] {
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
 int WaitFor(pid_t pid, int ms) {
   int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (fd >= 0) {
@@ -59,7 +67,10 @@ int WaitFor(pid_t pid, int ms) {
       r = poll(&p, 1, ms);
     } while (r < 0 && errno == EINTR);
     close(fd);
-    if (r == 0) return -1;
+    if (r == 0) {
+      ReapWhenEnded(pid);
+      return -1;
+    }
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
@@ -67,14 +78,18 @@ int WaitFor(pid_t pid, int ms) {
     pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     if (r < 0 && errno != EINTR) return 128;
-    if (std::chrono::steady_clock::now() > deadline) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ReapWhenEnded(pid);
+      return -1;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
 }  // namespace
 
-PosixShell::PosixShell(LogSink log) : log_(std::move(log)) {}
+PosixShell::PosixShell(LogSink log, int opener_wait_ms)
+    : log_(std::move(log)), opener_wait_ms_(opener_wait_ms) {}
 
 int PosixShell::StartProgram(const std::string& executable, const std::string& parameters,
                              const std::string& folder) {
@@ -108,7 +123,7 @@ int PosixShell::OpenDocument(const std::string& target, const std::string& folde
   ChildResult result;
   Status status = StartChild(request, &result);
   if (!status.ok()) return kErrorNoAssociation;
-  int exit_code = WaitFor(result.pid, 10000);
+  int exit_code = WaitFor(result.pid, opener_wait_ms_);
   if (exit_code == -1) return kSuccess;  // still handing over: it did not fail
   if (exit_code == 0) return kSuccess;
   struct stat st;
@@ -125,11 +140,13 @@ int PosixShell::Open(const std::string& file_in, const std::string& parameters,
   if (!folder.empty() && (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
     return kErrorPathNotFound;
   }
-  if (file[0] != '/' && LooksLikeUrl(file)) return OpenDocument(file, folder, true);
-
   // A bare name is looked for in the folder first, then (programs only) on PATH.
   std::string path = file;
   if (file[0] != '/' && !folder.empty()) path = folder + "/" + file;
+  // "notes:v2.txt" that exists is a file, not a URL of the scheme "notes".
+  if (file[0] != '/' && LooksLikeUrl(file) && lstat(path.c_str(), &st) != 0) {
+    return OpenDocument(file, folder, true);
+  }
   if (stat(path.c_str(), &st) != 0) {
     int err = errno;
     if (file.find('/') == std::string::npos) {

@@ -95,13 +95,12 @@ WindowShowWatcher::~WindowShowWatcher() {
   for (Watcher& w : watchers_) w.thread.join();
 }
 
-void WindowShowWatcher::Watch(pid_t pid, ShowMode mode) {
-  if (mode == ShowMode::kNormal || mode == ShowMode::kShow) return;
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') return;
+bool WindowShowWatcher::Watch(pid_t pid, ShowMode mode, std::string* why_not) {
+  if (mode == ShowMode::kNormal || mode == ShowMode::kShow) return true;
   // The focus as it was before the program's window could take it.
-  Window previous = 0;
-  if (Display* d = session_.Get()) previous = x11::ActiveWindow(d);
+  Display* d = session_.Get(why_not);
+  if (d == nullptr) return false;
+  Window previous = x11::ActiveWindow(d);
   // Each watcher ends within 5 s; finished ones are joined here, the rest
   // by the destructor.
   std::erase_if(watchers_, [](Watcher& w) {
@@ -115,6 +114,7 @@ void WindowShowWatcher::Watch(pid_t pid, ShowMode mode) {
     *done = true;
   });
   watchers_.push_back({std::move(thread), done});
+  return true;
 }
 
 }  // namespace vtsk

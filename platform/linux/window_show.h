@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,8 +30,9 @@ class WindowShowWatcher {
   WindowShowWatcher& operator=(const WindowShowWatcher&) = delete;
 
   // Call right after the process has started. kNormal and kShow need no
-  // watcher; neither does a session without DISPLAY.
-  void Watch(pid_t pid, ShowMode mode);
+  // watcher. False (with `why_not` saying why) when the mode cannot be
+  // applied at all: no X display, as on a Wayland session without X11.
+  bool Watch(pid_t pid, ShowMode mode, std::string* why_not = nullptr);
 
  private:
   X11Session session_;  // used on the caller's thread only

@@ -4,6 +4,7 @@
 
 #include "tests/desktop/desktop_fixture.h"
 // Last: Xlib's macros (None, Bool, Status) clash with gtest and our names.
+#include "platform/linux/x11_ewmh.h"
 #include "platform/linux/x11_includes.h"
 
 namespace vtsk {
@@ -181,6 +182,23 @@ TEST_F(X11WindowsTest, CloseIsARequestOnlyToWindowsThatAcceptIt) {
   EXPECT_NE(WaitForWindow("Vtsk Polite"), 0u);
 
   EXPECT_EQ(windows_.RequestClose(0).code(), ErrorCode::kNotFound);
+}
+
+TEST_F(X11WindowsTest, AWindowThatVanishedIsIgnoredNotFatal) {
+  // The handle was listed, then the window went away before it was used:
+  // the X errors this causes must not end the program.
+  Window gone = Make("Vtsk Vanishing");
+  XDestroyWindow(d_, gone);
+  XSync(d_, False);
+  const auto handle = static_cast<WindowHandle>(gone);
+
+  windows_.Focus(handle);
+  EXPECT_EQ(windows_.RequestClose(handle).code(), ErrorCode::kNotFound);
+  EXPECT_EQ(x11::Title(d_, gone), "");
+  EXPECT_TRUE(WaitUntil([&] {
+    auto titles = Titles();
+    return std::find(titles.begin(), titles.end(), "Vtsk Vanishing") == titles.end();
+  }));
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ TEST(SplitCommandLineTest, FollowsShellQuotingWithoutExpansion) {
       {"prog $HOME * ; | && `x` ~", {"prog", "$HOME", "*", ";", "|", "&&", "`x`", "~"}},
       {"\"/opt/My Programs/tool\" --file=\"a b.txt\"", {"/opt/My Programs/tool", "--file=a b.txt"}},
       {"prog ä€", {"prog", "ä€"}},
+      // A backslash-newline joins lines and is no word of its own.
+      {"prog a \\\n b", {"prog", "a", "b"}},
+      {"prog a\\\nb", {"prog", "ab"}},
   };
   for (const SplitCase& c : cases) {
     std::string error;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/linux/canberra_sound.h"
+#include "platform/linux/posix_processes.h"
 #include "platform/linux/x11_windows.h"
 #include "platform/linux/xtest_keyboard.h"
 #include "tests/platform/test_files.h"
@@ -61,6 +62,29 @@ TEST(NoDisplayTest, WaylandWithoutX11IsReportedNotSilentlyIgnored) {
 
   EXPECT_EQ(keyboard.KeyForCharacter(U'a'), std::nullopt);
   EXPECT_FALSE(keyboard.CapsLockOn());
+}
+
+TEST(NoDisplayTest, AWindowModeThatCannotBeAppliedIsSaid) {
+  ScopedEnvironment env;
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", "wayland-0");
+  std::vector<std::string> log;
+  PosixProcesses processes([&](const std::string& line) { log.push_back(line); });
+  StartRequest normal{"true", "", ProcessPriority::kNormal, ShowMode::kNormal};
+  StartRequest minimised{"true", "", ProcessPriority::kNormal, ShowMode::kMinimised};
+
+  // The program still starts; only the mode is refused, in one line.
+  for (const StartRequest& r : {normal, minimised}) {
+    ProcessHandle h = 0;
+    ASSERT_TRUE(processes.Start(r, &h).ok());
+    testing::WaitUntil([&] { return processes.Poll(h).state == ProcessState::kExited; });
+    processes.Release(h);
+  }
+  ASSERT_TRUE(processes.StartDetached("true", ShowMode::kMaximised).ok());
+  ASSERT_EQ(log.size(), 2u);
+  for (const std::string& line : log) {
+    EXPECT_NE(line.find("refused: Wayland"), std::string::npos) << line;
+  }
 }
 
 TEST(NoDisplayTest, SoundWithoutADeviceNeitherBlocksNorCrashes) {

@@ -1,5 +1,7 @@
 #include "platform/linux/posix_processes.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +101,15 @@ TEST_F(PosixProcessesTest, ARunningProgramStaysRunningUntilTerminated) {
   processes.Release(h);
 }
 
+TEST_F(PosixProcessesTest, AReleasedChildIsReapedWhenItEndsWithoutFurtherCalls) {
+  ProcessHandle h = 0;
+  ASSERT_TRUE(processes.Start(Command("sleep 0.3"), &h).ok());
+  processes.Release(h);
+  // No Start or Poll after this: the ended child must not linger as a zombie.
+  const std::string stat = "/proc/" + std::to_string(h) + "/stat";
+  EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(stat); }, 5)) << ReadFile(stat);
+}
+
 TEST_F(PosixProcessesTest, StartFailuresCarryClassicNumbers) {
   WriteFile(tmp / "plain.txt", "not a program\n", 0644);
   struct Case {
@@ -122,6 +133,42 @@ TEST_F(PosixProcessesTest, StartFailuresCarryClassicNumbers) {
     EXPECT_EQ(s.detail(), c.classic) << c.command << ": " << s.text();
     EXPECT_EQ(h, 0);
   }
+}
+
+TEST_F(PosixProcessesTest, ChildInheritsNoDescriptorsAndNoIgnoredSignals) {
+  // Given a descriptor opened without close-on-exec (as libraries do) and
+  // SIGTERM ignored (as a program started in the background has SIGINT).
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
+  constexpr int kLeaky = 57;
+  ASSERT_EQ(dup2(fds[1], kLeaky), kLeaky);
+  close(fds[1]);
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGTERM, &ignore, &old);
+  WriteFile(tmp / "fds.sh",
+            "#!/bin/sh\n[ -e /proc/$$/fd/57 ] && r=open || r=closed\n"
+            "echo $r > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\nexec sleep 30\n",
+            0755);
+  ProcessHandle h = 0;
+  Status started = processes.Start(Command(tmp / "fds.sh" + " " + tmp / "fds"), &h);
+  sigaction(SIGTERM, &old, nullptr);
+  close(kLeaky);
+  ASSERT_TRUE(started.ok()) << started.text();
+
+  // The pipe's write end is not held open by the child (a reader would
+  // otherwise never see the end), and Terminate still ends the program.
+  ASSERT_TRUE(WaitUntil([&] { return Written(tmp / "fds"); }));
+  char byte;
+  EXPECT_EQ(read(fds[0], &byte, 1), 0);
+  close(fds[0]);
+  EXPECT_EQ(ReadFile(tmp / "fds"), "closed\n");
+  ASSERT_TRUE(processes.Terminate(h).ok());
+  ProcessStatus s = WaitForExit(h);
+  EXPECT_EQ(s.exit_code, 128 + SIGTERM);
+  if (s.state == ProcessState::kRunning) kill(static_cast<pid_t>(h), SIGKILL);
+  WaitForExit(h);
+  processes.Release(h);
 }
 
 TEST_F(PosixProcessesTest, StartDetachedRunsTheProgramWithoutAHandle) {

@@ -76,6 +76,14 @@ TEST_F(PosixShellTest, FindsAProgramInTheStartFolderThenOnPath) {
   EXPECT_EQ(ReadFile(out2), tmp.path() + "\n");
 }
 
+TEST_F(PosixShellTest, AFileWhoseNameHasAColonIsNoUrl) {
+  const std::string out = tmp / "out";
+  WriteFile(tmp / "Tools/backup:v2", RecorderScript(out), 0755);
+  EXPECT_GT(shell.Open("backup:v2", "x", tmp / "Tools"), 32);
+  ASSERT_TRUE(Arrived(out));
+  EXPECT_EQ(ReadFile(out), tmp / "Tools" + "\n[x]\n");
+}
+
 TEST_F(PosixShellTest, OpensADocumentWithItsHandlerThroughGio) {
   // Given a private handler for text/plain.
   const std::string out = tmp / "handled";
@@ -93,6 +101,23 @@ TEST_F(PosixShellTest, OpensADocumentWithItsHandlerThroughGio) {
   ASSERT_TRUE(Arrived(out));
   EXPECT_NE(ReadFile(out).find("[" + tmp / "Some Docs/notes.txt" + "]"), std::string::npos)
       << ReadFile(out);
+}
+
+TEST_F(PosixShellTest, ASlowOpenerCountsAsStartedAndLeavesNoZombie) {
+  // A gio that takes longer than the shell waits for it.
+  const std::string pid_file = tmp / "gio.pid";
+  WriteFile(tmp / "bin/gio", "#!/bin/sh\necho $$ > '" + pid_file + ".tmp'; mv '" + pid_file +
+                                 ".tmp' '" + pid_file + "'\nsleep 1\n", 0755);
+  WriteFile(tmp / "doc.txt", "text\n");
+  ScopedEnv path("PATH", tmp / "bin" + ":" + std::getenv("PATH"));
+  PosixShell impatient([](const std::string&) {}, 100);
+
+  EXPECT_GT(impatient.Open(tmp / "doc.txt", "", ""), 32);
+
+  ASSERT_TRUE(testing::WaitUntil([&] { return testing::Written(pid_file); }));
+  const std::string stat = "/proc/" + std::to_string(std::stoi(ReadFile(pid_file))) + "/stat";
+  // Once it has ended, it is reaped: no entry left, not even a zombie.
+  EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(stat); }, 5)) << ReadFile(stat);
 }
 
 TEST_F(PosixShellTest, FailuresMapToClassicCodes) {
