@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/calendar.h"
+#include "engine/pattern_directive.h"
 
 namespace vtsk {
 namespace {
@@ -31,37 +32,18 @@ constexpr std::array<const char*, 17> kFixedPatterns = {
     "%m-%d-%Y",    // d16
 };
 
-// One piece of a pattern: a literal character or a directive.
-struct Element {
-  char conversion = 0;  // 0: literal
-  char literal = 0;
-  bool no_pad = false;     // "-"
-  bool space_pad = false;  // "_" (and %e)
-  bool upper = false;      // "^"
-};
+using Element = PatternElement;
 
 bool IsNumeric(char conversion) {
   return conversion == 'd' || conversion == 'e' || conversion == 'm' ||
          conversion == 'y' || conversion == 'Y';
 }
 
-// Reads the flags and conversion of the directive whose '%' is at
-// pattern[i]; returns the index of the conversion character (pattern.size()
-// when the pattern ends first). %h and %e are mapped to %b and %_d.
-size_t ReadDirective(std::string_view pattern, size_t i, Element* e) {
-  for (++i; i < pattern.size(); ++i) {
-    const char f = pattern[i];
-    if (f == '-')
-      e->no_pad = true;
-    else if (f == '_')
-      e->space_pad = true;
-    else if (f == '^')
-      e->upper = true;
-    else if (f != '0' && f != '#' && f != 'E' && f != 'O')
-      break;
-  }
+// Reads the directive whose '%' is at pattern[i] (see ReadDirective), with
+// %h and %e mapped to %b and %_d.
+size_t ReadDateDirective(std::string_view pattern, size_t i, Element* e) {
+  i = ReadDirective(pattern, i, e);
   if (i >= pattern.size()) return i;
-  e->conversion = pattern[i];
   if (e->conversion == 'h') e->conversion = 'b';
   if (e->conversion == 'e') {
     e->conversion = 'd';
@@ -79,7 +61,7 @@ bool Compile(std::string_view pattern, std::vector<Element>* out) {
       continue;
     }
     Element e;
-    i = ReadDirective(pattern, i, &e);
+    i = ReadDateDirective(pattern, i, &e);
     if (i >= pattern.size()) return false;
     switch (e.conversion) {
       case 'd':
@@ -157,7 +139,7 @@ void FormatWith(std::string& out, std::string_view pattern, const CivilDate& c,
       continue;
     }
     Element e;
-    i = ReadDirective(pattern, i, &e);
+    i = ReadDateDirective(pattern, i, &e);
     switch (e.conversion) {
       case 'd':
         AppendNumber(out, c.day, 2, e);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/calendar.h"
+#include "engine/pattern_directive.h"
 
 namespace vtsk {
 namespace {
@@ -21,12 +22,8 @@ constexpr std::array<const char*, 7> kFixedPatterns = {
     "%-I:%M:%S%p",  // t6
 };
 
-struct Element {
-  char conversion = 0;  // 0: literal; H I M S p P
-  char literal = 0;
-  bool no_pad = false;
-  bool space_pad = false;
-};
+// Conversions kept: H I M S p P.
+using Element = PatternElement;
 
 bool IsNumeric(char c) { return c == 'H' || c == 'I' || c == 'M' || c == 'S'; }
 char Fold(char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
@@ -42,15 +39,7 @@ bool Compile(std::string_view pattern, std::vector<Element>* out) {
       continue;
     }
     Element e;
-    for (++i; i < pattern.size(); ++i) {
-      const char f = pattern[i];
-      if (f == '-')
-        e.no_pad = true;
-      else if (f == '_')
-        e.space_pad = true;
-      else if (f != '0' && f != '^' && f != '#' && f != 'E' && f != 'O')
-        break;
-    }
+    i = ReadDirective(pattern, i, &e);
     if (i >= pattern.size()) return false;
     switch (const char c = pattern[i]) {
       case 'H':
