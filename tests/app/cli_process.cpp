@@ -13,17 +13,6 @@
 
 namespace vtsk::cli_test {
 
-TempFolder::TempFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vtsk-cli-XXXXXX";
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 std::vector<std::string> SandboxEnvironment(const std::string& sandbox) {
   std::vector<std::string> env = {"HOME=" + sandbox, "XDG_CONFIG_HOME=" + sandbox + "/config",
                                   "XDG_DATA_HOME=" + sandbox + "/share", "LANG=C",

@@ -3,26 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 namespace vtsk::cli_test {
+
+using test_support::TempFolder;
 
 // What a finished vtsk process left.
 struct ProcessResult {
   int exit_code = -1;   // -1 when it did not exit normally
   std::string out;
   std::string err;
-};
-
-// A fresh folder under $TMPDIR (or /tmp), removed with everything in it when
-// the object goes away.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 // The environment every test process gets: HOME and XDG_CONFIG_HOME inside

@@ -6,26 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/temp_folder.h"
+
 namespace vtsk {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempFolder;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vtsk_ini_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
- private:
-  std::string path_;
-};
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -131,7 +119,7 @@ TEST(IniFile, RemoveTakesOnlyThatLine) {
 
 TEST(IniFile, MissingFileReadsAsEmptyAndIsCreatedOnWrite) {
   TempFolder folder;
-  const std::string path = folder.File("sub/VTSK.INI");
+  const std::string path = folder / "sub/VTSK.INI";
   IniFile ini = IniFile::Parse("[x]\ny=1\n");
   ASSERT_TRUE(IniFile::Load(path, &ini).ok());
   EXPECT_EQ(ini.Text(), "");
@@ -144,7 +132,7 @@ TEST(IniFile, MissingFileReadsAsEmptyAndIsCreatedOnWrite) {
 
 TEST(IniFile, WriteProfileStringKeepsCommentsAndOrderOnDisk) {
   TempFolder folder;
-  const std::string path = folder.File("WIN.INI");
+  const std::string path = folder / "WIN.INI";
   WriteAll(path, kSample);
   ASSERT_TRUE(WriteProfileString(path, "Vantaskel", "MaxWindows", "250").ok());
   std::string want = kSample;
@@ -158,7 +146,7 @@ TEST(IniFile, WriteProfileStringKeepsCommentsAndOrderOnDisk) {
 
 TEST(IniFile, UnreadableFileIsAnErrorForLoadAndTheDefaultForReads) {
   TempFolder folder;
-  const std::string path = folder.File("dir.ini");
+  const std::string path = folder / "dir.ini";
   fs::create_directory(path);   // a folder cannot be read as a file
   IniFile ini;
   EXPECT_FALSE(IniFile::Load(path, &ini).ok());

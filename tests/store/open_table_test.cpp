@@ -14,24 +14,14 @@
 
 #include "platform/fake/fake_dialogs.h"
 #include "store/table.h"
+#include "tests/temp_folder.h"
 
 namespace vtsk {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempFolder;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vtsk_store_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::vector<std::string> Column(sqlite3* db, const std::string& sql) {
   std::vector<std::string> out;
