@@ -10,7 +10,7 @@
 
 #include "app/cli/command_handlers.h"
 #include "app/cli/data_store.h"
-#include "app/cli/run_preview.h"
+#include "engine/run_preview.h"
 #include "app/cli/task_input.h"
 #include "app/cli/task_lookup.h"
 #include "app/cli/task_output.h"

@@ -9,7 +9,7 @@
 #include "store/holidays.h"
 #include "store/schedule.h"
 
-namespace vtsk::cli {
+namespace vtsk {
 
 // One moment at which a task would run. `moved_from` is not 0 for a run on
 // the one-time copy that replaces an excluded occurrence (the date the
@@ -36,4 +36,4 @@ void PreviewRuns(const Schedule& task, const std::optional<Schedule>& stored_cop
                  const std::vector<Holidays>& holidays, Date today, long long count,
                  Dialogs& dialogs, const std::function<void(const RunMoment&)>& sink);
 
-}  // namespace vtsk::cli
+}  // namespace vtsk

@@ -2,7 +2,7 @@
 // produces when the task runs on time at each of them. The reference here is
 // the real engine on an in-memory store: NextOccurrence, then ApplyExceptions
 // writing its shifted copies, as the due scan does after a run.
-#include "app/cli/run_preview.h"
+#include "engine/run_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "store/store.h"
 #include "store/table.h"
 
-namespace vtsk::cli {
+namespace vtsk {
 namespace {
 
 Time At(int h, int m) { return h * kOneHour + m * kOneMinute + 1; }
@@ -236,4 +236,4 @@ TEST(RunPreview, StaleCompletedDoesNotHideRuns) {
 }
 
 }  // namespace
-}  // namespace vtsk::cli
+}  // namespace vtsk

@@ -1,4 +1,4 @@
-#include "app/cli/run_preview.h"
+#include "engine/run_preview.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include "engine/calendar.h"
 #include "engine/next_occurrence.h"
 
-namespace vtsk::cli {
+namespace vtsk {
 namespace {
 
 constexpr int kTimeStepAttempts = 100;
@@ -144,4 +144,4 @@ void PreviewRuns(const Schedule& task, const std::optional<Schedule>& stored_cop
   }
 }
 
-}  // namespace vtsk::cli
+}  // namespace vtsk
