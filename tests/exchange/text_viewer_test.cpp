@@ -58,6 +58,7 @@ class TextViewerTest : public testing::Test {
     if (find->findChild<QCheckBox*>("MatchCase")->isChecked() != match_case)
       QTest::mouseClick(find->findChild<QCheckBox*>("MatchCase"), Qt::LeftButton);
     find->findChild<QRadioButton*>(up ? "Up" : "Down")->setChecked(true);
+    test_support::KeepPicture(find, "find_window");
     Click(find, "FindButton");
   }
   static int Row(TextViewer* viewer) { return viewer->findChild<QListWidget*>("Lines")->currentRow(); }
@@ -74,6 +75,7 @@ TEST_F(TextViewerTest, FindWholeWordThenFindNextWrapsAfterAsking) {
   Click(viewer, "Find");
   Search("run", /*whole_word=*/true, /*match_case=*/false, /*up=*/false);
   EXPECT_EQ(Row(viewer), 2);               // not line 1, where "Run" is only part of a word
+  test_support::KeepPicture(viewer, "text_viewer_found");
   Click(viewer, "FindNext");
   EXPECT_EQ(Row(viewer), 4);
   dialogs_.replies = {kButtonYes};
@@ -112,6 +114,7 @@ TEST_F(TextViewerTest, PrintOpensThePreviewOfTheLines) {
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->windowTitle(), "View Log");
   EXPECT_FALSE(preview->isModal());
+  test_support::KeepPicture(preview, "report_preview");
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
@@ -131,6 +134,7 @@ TEST_F(TextViewerTest, KeyListIsWrittenWhenMissingAndShownInAFixedPitchFont) {
   EXPECT_EQ(viewer->windowTitle(), "List of Key Abbreviations");
   EXPECT_EQ(viewer->objectName(), "ViewScriptKeys");
   EXPECT_TRUE(viewer->isVisible());
+  test_support::KeepPicture(viewer, "view_script_keys");
   auto* list = viewer->findChild<QListWidget*>("Lines");
   EXPECT_EQ(list->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
   EXPECT_FALSE(list->findItems("[Enter]", Qt::MatchStartsWith).isEmpty());

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QApplication>
+#include <QPixmap>
 #include <QWidget>
+
+#include <cstdlib>
 
 namespace vtsk::test_support {
 
@@ -21,6 +24,13 @@ inline void CloseAllWindows() {
   for (QWidget* w : QApplication::topLevelWidgets()) w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+}
+
+// A picture of `window` for people to look at, kept only when
+// VTSK_TEST_PICTURES names a folder.
+inline void KeepPicture(QWidget* window, const QString& name) {
+  if (const char* folder = std::getenv("VTSK_TEST_PICTURES"))
+    window->grab().save(QString::fromLocal8Bit(folder) + "/" + name + ".png");
 }
 
 }  // namespace vtsk::test_support
