@@ -53,10 +53,13 @@ class TextViewerTest : public testing::Test {
     // keyClicks knows ASCII keys only; other characters come as key text.
     for (QChar c : QString::fromUtf8(what))
       QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    if (find->findChild<QCheckBox*>("WholeWord")->isChecked() != whole_word)
-      QTest::mouseClick(find->findChild<QCheckBox*>("WholeWord"), Qt::LeftButton);
-    if (find->findChild<QCheckBox*>("MatchCase")->isChecked() != match_case)
-      QTest::mouseClick(find->findChild<QCheckBox*>("MatchCase"), Qt::LeftButton);
+    // Check boxes are clicked on the box: they react only over box and caption.
+    for (auto [name, want] : {std::pair{"WholeWord", whole_word}, std::pair{"MatchCase", match_case}}) {
+      auto* box = find->findChild<QCheckBox*>(name);
+      if (box->isChecked() != want)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+      EXPECT_EQ(box->isChecked(), want) << name;
+    }
     find->findChild<QRadioButton*>(up ? "Up" : "Down")->setChecked(true);
     test_support::KeepPicture(find, "find_window");
     Click(find, "FindButton");
