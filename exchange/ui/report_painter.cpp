@@ -38,12 +38,16 @@ std::vector<int> ColumnEdges(const Report& report, const QFontMetrics& metrics, 
   }
   const double scale = total > page_width ? page_width / total : 1.0;
   std::vector<int> edges{0};
+  if (report.columns.empty()) {   // lines without columns: one cell across the page
+    edges.push_back(page_width);
+    return edges;
+  }
   double x = 0;
   for (double w : widths) {
     x += w * scale;
     edges.push_back(static_cast<int>(x));
   }
-  if (!report.columns.empty()) edges.back() = page_width;   // the last column takes the rest
+  edges.back() = page_width;   // the last column takes the rest
   return edges;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTest>
 
@@ -44,6 +45,10 @@ TEST_F(PrintCurrentScriptTest, PreviewShowsTheTasksScriptWithoutBlocking) {
   EXPECT_EQ(FindTopLevel<QPrintPreviewDialog>("ReportPreview"), preview);
   EXPECT_EQ(preview->windowTitle(), "Close the mail program");
   EXPECT_FALSE(preview->isModal());
+  auto* pages = preview->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(pages, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pages->pageCount() > 0; }, 2000));
+  EXPECT_EQ(pages->pageCount(), 1);
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 

@@ -130,5 +130,18 @@ TEST_F(ReportPdfTest, LongScriptRunsOverPagesWithEveryItemOnceAndNumberedPages) 
                                std::filesystem::copy_options::overwrite_existing);
 }
 
+TEST_F(ReportPdfTest, LinesWithoutColumnsStillPrintAndAnUnwritablePathFails) {
+  Report report;
+  report.heading = "Plain";
+  report.lines = {{"a line of its own"}};
+  const std::string pdf = folder_ / "plain.pdf";
+  int pages = 0;
+  ASSERT_TRUE(WriteReportPdf(report, QString::fromStdString(pdf), &pages).ok());
+  EXPECT_EQ(pages, 1);
+  EXPECT_NE(PageText(pdf, 1).find("a line of its own"), std::string::npos);
+  EXPECT_FALSE(WriteReportPdf(report, QString::fromStdString(folder_ / "no/such/folder.pdf"), &pages).ok());
+  EXPECT_EQ(pages, 0);
+}
+
 }  // namespace
 }  // namespace vtsk
