@@ -199,4 +199,20 @@ Status SearchAll(Database& db, const std::vector<Criterion>& criteria,
   return {};
 }
 
+Status SearchMarked(Database& db, const std::vector<TaskMarks::Mark>& marks,
+                    const std::vector<Criterion>& criteria,
+                    std::vector<ScheduleSearch::Found>* found) {
+  const std::vector<Criterion> active = ActiveCriteria(criteria);
+  if (active.empty()) return Status::Error(ErrorCode::kOther, std::string(kNoCriteria));
+  Table<Schedule> schedule(db);
+  for (const TaskMarks::Mark& mark : marks) {
+    const Status s = schedule.Reget(mark.row);
+    if (s.code() == ErrorCode::kNotFound) continue;
+    if (!s.ok()) return s;
+    if (schedule.rec.ID == mark.id && MatchesAll(active, schedule.rec))
+      found->push_back({mark.row, mark.id});
+  }
+  return {};
+}
+
 }  // namespace vtsk

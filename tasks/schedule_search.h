@@ -11,6 +11,7 @@
 #include "store/database.h"
 #include "store/schedule.h"
 #include "tasks/search_criteria.h"
+#include "tasks/task_marks.h"
 
 namespace vtsk {
 
@@ -82,5 +83,11 @@ class ScheduleSearch {
 // The whole search at once: every matching task, in the plan's order.
 Status SearchAll(Database& db, const std::vector<Criterion>& criteria,
                  std::vector<ScheduleSearch::Found>* found);
+
+// "&Unselect" reads only the marked tasks: the marks whose task meets every
+// criterion (marks that no longer name the task at their row are left out).
+Status SearchMarked(Database& db, const std::vector<TaskMarks::Mark>& marks,
+                    const std::vector<Criterion>& criteria,
+                    std::vector<ScheduleSearch::Found>* found);
 
 }  // namespace vtsk

@@ -62,8 +62,16 @@ TEST_F(NextDatesTest, PreviewBeforeSavingIsWhatTheStoredTaskWillDo) {
   monthly_end.ExceptWeekends = true;
   monthly_end.ShiftType = "Previous Day";
 
+  // Moved to a Wednesday with "&Skip Next Time" still ticked: the old copy
+  // stays linked and runs instead.
+  Schedule moved = Shifting(WeeklyTask(1, "moved, still skipping", friday + 5, HM(8, 0)),
+                            "Next Day");
+  moved.SkipNextTime = true;
+  moved.ExceptionLink = 2;
+
   const Schedule cases[] = {
       WeeklyTask(1, "plain", friday, HM(9, 0)),
+      moved,
       Shifting(weekly_saturday, "Next Day"),
       Shifting(weekly_saturday, "Previous Day"),
       Shifting(WeeklyTask(1, "daily, weekends passed over", saturday, HM(9, 0)),
@@ -79,14 +87,28 @@ TEST_F(NextDatesTest, PreviewBeforeSavingIsWhatTheStoredTaskWillDo) {
     SetUp();
     AddHoliday(MakeDate(3, 4, 2024));
     AddHoliday(MakeDate(3, 5, 2023), /*annual=*/true);   // found on 5 March 2024
-    Add(WeeklyTask(1, "before", friday, HM(8, 0)));
+    // As stored before the edit: a Saturday passed over, its copy on Tuesday
+    // (Monday is a holiday).
+    Schedule before = Shifting(WeeklyTask(1, "before", saturday, HM(8, 0)), "Next Day");
+    before.ExceptHolidays = true;
+    before.SkipNextTime = true;
+    before.ExceptionLink = 2;
+    Add(before);
+    Schedule old_copy = before;
+    old_copy.ID = 2;
+    old_copy.ScheduleType = "Once";
+    old_copy.SkipNextTime = false;
+    old_copy.ExceptionLink = 0;
+    old_copy.Date = saturday + 3;
+    Add(old_copy);
 
     Table<Schedule> schedule(db());
     schedule.rec.ID = 1;
     ASSERT_TRUE(schedule.Get(Schedule::KeyID).ok());
     EditSession session = BeginChange(schedule);
     schedule.rec = task;
-    const std::vector<RunMoment> preview = NextDates(schedule.rec, HolidayRows(), clock_.Today());
+    const std::vector<RunMoment> preview =
+        NextDates(schedule.rec, HolidayRows(), clock_.Today(), Task(schedule.rec.ExceptionLink));
     EXPECT_EQ(preview.size(), task.ScheduleType == "Once" ? 1u : 5u);
 
     Table<Holidays> holidays(db());

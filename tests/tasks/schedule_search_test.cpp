@@ -177,6 +177,25 @@ TEST_F(ScheduleSearchTest, IndexedSearchFindsWhatAFullScanFinds) {
   EXPECT_GT(keyed, 100);   // the keys were really exercised
 }
 
+TEST_F(ScheduleSearchTest, UnselectReadsOnlyTheMarkedTasks) {
+  std::vector<std::int64_t> rows;
+  for (int id = 1; id <= 6; ++id) {
+    Table<Schedule> table(db());
+    table.rec = WeeklyTask(id, id % 2 ? "Odd" : "Even", MakeDate(3, 1, 2024), HM(9, 0));
+    ASSERT_TRUE(table.Add().ok());
+    rows.push_back(table.Pointer());
+  }
+  TaskMarks marks(store_->Tags(), db(), 1);
+  for (int i : {0, 1, 2}) ASSERT_TRUE(marks.Set(rows[i], i + 1).ok());
+  std::vector<TaskMarks::Mark> marked;
+  ASSERT_TRUE(marks.Marked(&marked).ok());
+  std::vector<Found> found;
+  ASSERT_TRUE(SearchMarked(db(), marked,
+                           {Make(SearchField::kDescription, MatchType::kEquals, "odd")}, &found)
+                  .ok());
+  EXPECT_EQ(found, (std::vector<Found>{{rows[0], 1}, {rows[2], 3}}));   // not task 5
+}
+
 TEST_F(ScheduleSearchTest, FindNextStepsThroughTheSameMatchesInBatches) {
   for (int id = 1; id <= 250; ++id)
     Add(WeeklyTask(id, id % 3 == 0 ? "Water plants" : "Other", MakeDate(3, 1, 2024), HM(9, 0)));

@@ -126,6 +126,31 @@ TEST_F(TaskEditTest, SavedCopyKeepsItsScriptLines) {
   EXPECT_EQ(ScriptOf(2), std::vector<std::string>{"keys"});
 }
 
+TEST_F(TaskEditTest, SavingACopyKeepsTheOriginalsShiftedCopy) {
+  // The original's Saturday is passed over and replaced by a Monday copy.
+  Add(WeeklyTask(1, "weekly", Saturday2March(), HM(9, 0)));
+  Table<Schedule> schedule(db());
+  EditSession session = OpenChange(schedule, 1);
+  schedule.rec.ExceptWeekends = true;
+  schedule.rec.ShiftType = "Next Day";
+  ASSERT_EQ(Save(schedule, session), SaveOutcome::kCompleted);
+  ASSERT_EQ(Task(1)->ExceptionLink, 2);
+
+  // Copied and saved on the same Saturday: the copy gets a shifted copy of
+  // its own, and the original's stays.
+  schedule.rec = *Task(1);
+  ASSERT_TRUE(BeginInsert(schedule, clock_.Today(), clock_.Now(), 0, dialogs_, &session).ok());
+  EXPECT_EQ(schedule.rec.ExceptionLink, 0);
+  ASSERT_EQ(Save(schedule, session), SaveOutcome::kCompleted);
+  ASSERT_TRUE(Task(2).has_value());
+  EXPECT_EQ(Task(2)->Date, Monday4March());
+  EXPECT_EQ(Task(1)->ExceptionLink, 2);
+  const std::int32_t copys_copy = Task(3)->ExceptionLink;
+  EXPECT_NE(copys_copy, 0);
+  EXPECT_NE(copys_copy, 2);
+  EXPECT_EQ(Task(copys_copy)->Date, Monday4March());
+}
+
 TEST_F(TaskEditTest, AbandonedReservationsAreRemovedAtStartUp) {
   Schedule reserved;   // what an editor killed while open leaves behind
   reserved.ID = 3;
