@@ -49,6 +49,30 @@ TEST_F(TaskEditTest, NewTaskOpensWithDefaultsOnABlankReservedRowAndCancelLeavesN
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+TEST_F(TaskEditTest, NewTaskIsSavedOverItsReservedRowEvenIfThatRowWasRemoved) {
+  for (bool removed_meanwhile : {false, true}) {
+    SCOPED_TRACE(removed_meanwhile);
+    SetUp();
+    Table<Schedule> schedule(db());
+    EditSession session;
+    ASSERT_TRUE(BeginInsert(schedule, clock_.Today(), clock_.Now(), 0, dialogs_, &session).ok());
+    schedule.rec.Description = "Water plants";
+    if (removed_meanwhile) {
+      Table<Schedule> other(db());
+      ASSERT_TRUE(other.Reget(session.row).ok());
+      ASSERT_TRUE(other.Delete().ok());
+    }
+    ASSERT_EQ(Save(schedule, session), SaveOutcome::kCompleted);
+    const std::vector<Schedule> rows = AllTasks();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ID, 1);
+    EXPECT_EQ(rows[0].Description, "Water plants");
+    EXPECT_EQ(rows[0].TaskType, "Both");
+    EXPECT_EQ(rows[0], schedule.rec);
+    // OK completed: nothing is left for Cancel to remove.
+  }
+}
+
 TEST_F(TaskEditTest, ReservationRetriesThreeTimesThenAsks) {
   struct Case {
     int failures;                          // inserts refused before one succeeds
