@@ -102,6 +102,26 @@ Date ApplyExceptionsInMemory(Schedule& t, HolidayList& holidays, Date today, Dia
 
 }  // namespace
 
+std::optional<Schedule> PreviewExceptions(Schedule& task, const std::vector<Holidays>& holidays,
+                                          Date today, Dialogs& dialogs) {
+  if (task.ScheduleType == "Once") {
+    task.ExceptTime = task.ExceptWeekends = task.ExceptWeekdays = task.ExceptHolidays = false;
+    task.ExceptTimeBegin = task.ExceptTimeEnd = 0;
+    task.ExceptOther.clear();
+    return std::nullopt;
+  }
+  HolidayList list(holidays);
+  const bool skip_before = task.SkipNextTime;
+  const Date shifted = ApplyExceptionsInMemory(task, list, today, dialogs);
+  if (shifted == 0) return std::nullopt;
+  Schedule copy = task;
+  copy.ExceptionLink = 0;
+  copy.ScheduleType = "Once";
+  copy.SkipNextTime = skip_before;
+  copy.Date = shifted;
+  return copy;
+}
+
 void PreviewRuns(const Schedule& task, const std::optional<Schedule>& stored_copy,
                  const std::vector<Holidays>& holidays, Date today, long long count,
                  Dialogs& dialogs, const std::function<void(const RunMoment&)>& sink) {

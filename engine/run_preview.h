@@ -36,4 +36,13 @@ void PreviewRuns(const Schedule& task, const std::optional<Schedule>& stored_cop
                  const std::vector<Holidays>& holidays, Date today, long long count,
                  Dialogs& dialogs, const std::function<void(const RunMoment&)>& sink);
 
+// What ApplyExceptions would make of the task's current occurrence, computed
+// in memory: `task` becomes the task as it would be stored (moved by its
+// time range; SkipNextTime set when its date is excluded; a "Once" task's
+// exception fields cleared) and the result is the one-time copy a shift
+// would add (nullopt when none). Annual holidays count as rolled forward to
+// `today`. With PreviewRuns this previews a task before it is saved.
+std::optional<Schedule> PreviewExceptions(Schedule& task, const std::vector<Holidays>& holidays,
+                                          Date today, Dialogs& dialogs);
+
 }  // namespace vtsk

@@ -70,10 +70,12 @@ Status Database::OpenFile(const std::string& path, OpenMode mode) {
 // writes nothing to the database (no WAL frames, no checkpoint at close): a
 // command that only reads starts and ends without a sync of the database.
 Status Database::MarkInUse() {
+  alone_at_open_ = InMemory();
   if (InMemory()) return {};
   users_fd_ = ::open((path_ + "-users").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (users_fd_ < 0) return {};   // no lock file (read-only folder): no flag kept
   if (::flock(users_fd_, LOCK_EX | LOCK_NB) == 0) {
+    alone_at_open_ = true;
     char flag = '0';
     was_left_open_ = ::pread(users_fd_, &flag, 1, 0) == 1 && flag == '1';
     if (!was_left_open_ && ::pwrite(users_fd_, "1", 1, 0) != 1) {

@@ -69,6 +69,9 @@ class Database {
   // crash, a killed process): set by OpenFile, read by OpenTable.
   bool WasLeftOpen() const { return was_left_open_; }
   void ClearWasLeftOpen() { was_left_open_ = false; }
+  // True when no other process had the file open when this one opened it
+  // (always for an in-memory file; false when that cannot be known).
+  bool AloneAtOpen() const { return alone_at_open_; }
 
   // The version number a new row starts with. Random, not 1: SQLite gives a
   // row added after the last one was removed the removed row's rowid, and a
@@ -91,6 +94,7 @@ class Database {
   bool in_transaction_ = false;
   bool corruption_seen_ = false;
   bool was_left_open_ = false;
+  bool alone_at_open_ = false;
   std::uint64_t generation_ = 0;
   int users_fd_ = -1;   // shared lock on <file>-users while this connection is open
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
