@@ -178,7 +178,9 @@ CliResult RunConfig(CommandContext& context) {
   }
   Settings settings;
   LoadSettings(config, SystemLoginName, &settings);
-  LoadIniSwitches(context.paths, &settings);
+  if (Status s = LoadIniSwitches(context.paths, &settings); !s.ok()) {
+    std::fprintf(stderr, "vtsk: %s; its settings are not used.\n", s.text().c_str());
+  }
   if (words.empty()) {
     std::fputs(FormatSettingsListing(settings).c_str(), stdout);
     return CliResult::Ok();

@@ -1,5 +1,6 @@
 // The real vtsk program, run as a process on a temporary data folder.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -198,6 +200,7 @@ TEST_F(VtskTest, BadInputIsRefusedWithOneLineAndChangesNothing) {
       {{"config", "NoSuchKey", "1"}, 2, "unknown setting 'NoSuchKey'"},
       {{"config", "LogEvents", "maybe"}, 2, "LogEvents: 'maybe'"},
       {{"config", "ScriptingDelay", "10"}, 2, "ScriptingDelay"},
+      {{"config", "HistoryExpires", "2147483000"}, 2, "HistoryExpires: '2147483000' (expected a number from 0 to 36500)"},
       {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
   };
   for (const Case& c : cases) {
@@ -314,6 +317,41 @@ TEST_F(VtskTest, HeadlessSchedulerRunsDueTaskAndLogsUntilSigterm) {
   EXPECT_THAT(Vtsk({"list", "--all"}).out, HasSubstr("history   Write a file"));
   EXPECT_THAT(Vtsk({"list", "--all"}).out, HasSubstr("history   Say hello"));
   EXPECT_THAT(Vtsk({"log", "-n", "3"}).out, HasSubstr("Exit Vantaskel"));
+}
+
+TEST_F(VtskTest, TwoConfigCommandsAtOnceBothSucceed) {
+  // Two processes set the same key, which the table does not hold yet, at
+  // the same moment; then the value already there is set again.
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    const std::string folder = sandbox_ / ("race" + std::to_string(round));
+    ASSERT_EQ(RunVtsk({"config", "DateFormat", "d3", "--data", folder}, env_).exit_code, 0);
+    int pids[2];
+    for (int i = 0; i < 2; ++i) {
+      pids[i] = StartVtsk({"config", "LogEvents", "1", "--data", folder}, env_,
+                          sandbox_ / ("race.out" + std::to_string(i)),
+                          sandbox_ / ("race.err" + std::to_string(i)));
+    }
+    for (int i = 0; i < 2; ++i) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pids[i], &status, 0), pids[i]);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << ReadFile(sandbox_ / ("race.err" + std::to_string(i)));
+    }
+  }
+}
+
+TEST_F(VtskTest, SettingsFileThatIsNoRegularFileIsNamedAndSkipped) {
+  // A FIFO in place of VTSK.INI would block every reader until a writer
+  // came; it is refused at once and named.
+  ASSERT_EQ(Vtsk({"config", "DateFormat", "d6"}).exit_code, 0);
+  const std::string folder = sandbox_ / "config/vantaskel";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(mkfifo((folder + "/VTSK.INI").c_str(), 0600), 0);
+  const ProcessResult listed = Vtsk({"config"});
+  EXPECT_EQ(listed.exit_code, 0);
+  EXPECT_THAT(listed.err, HasSubstr(folder + "/VTSK.INI: not a regular file"));
+  EXPECT_THAT(listed.out, HasSubstr("DateFormat"));
 }
 
 TEST_F(VtskTest, HelpAndVersion) {
