@@ -19,8 +19,26 @@
 namespace vtsk::cli_test {
 namespace {
 
+using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::StartsWith;
+
+// The lines of `vtsk next` without the time left at their end ("  in 3
+// days 2 h"), which depends on when the test runs.
+std::string WithoutTimeLeft(const std::string& text) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    const auto left = line.rfind("  ");
+    if (left != std::string::npos) line.resize(left);
+    out += line + "\n";
+    start = end + 1;
+  }
+  return out;
+}
 
 class VtskTest : public testing::Test {
  protected:
@@ -49,27 +67,28 @@ TEST_F(VtskTest, WeeklyTaskWithHolidayShiftIsListedAndPreviewed) {
             "day-of-week", "--days", "mon,fri", "--date", "2027-01-04", "--time", "09:00",
             "--except", "holidays", "--shift", "next"});
   ASSERT_EQ(added.exit_code, 0) << added.err;
-  EXPECT_EQ(added.out, "1\n");   // the new ID alone
+  EXPECT_EQ(added.out, "added task 1 \"Weekly report\", next run Mon 2027-01-04 09:00\n");
   EXPECT_EQ(added.err, "");
 
   const ProcessResult listed = Vtsk({"list", "--json"});
   ASSERT_EQ(listed.exit_code, 0);
   EXPECT_THAT(listed.out, StartsWith("[\n{\"id\":1,\"description\":\"Weekly report\""));
-  EXPECT_THAT(listed.out, HasSubstr("\"rule\":\"Day of Week\",\"days\":\"mon,fri\""));
+  EXPECT_THAT(listed.out, HasSubstr("\"rule\":\"day-of-week\",\"days\":\"mon,fri\""));
   EXPECT_THAT(listed.out, HasSubstr("\"date\":\"2027-01-04\",\"time\":\"09:00\""));
-  EXPECT_THAT(listed.out, HasSubstr("\"except\":[\"holidays\"]"));
-  EXPECT_THAT(listed.out, HasSubstr("\"shift\":\"Next Day\""));
+  EXPECT_THAT(listed.out, HasSubstr("\"except\":\"holidays\""));
+  EXPECT_THAT(listed.out, HasSubstr("\"shift\":\"next\""));
   EXPECT_EQ(listed.out.substr(listed.out.size() - 4), "}\n]\n");
 
   // Then the Friday holiday runs on Saturday and nothing else moves.
   const ProcessResult next = Vtsk({"next", "1", "-n", "5"});
   ASSERT_EQ(next.exit_code, 0) << next.err;
-  EXPECT_EQ(next.out,
-            "2027-01-04 09:00\n"
-            "2027-01-09 09:00 (moved from 2027-01-08)\n"
-            "2027-01-11 09:00\n"
-            "2027-01-15 09:00\n"
-            "2027-01-18 09:00\n");
+  EXPECT_EQ(WithoutTimeLeft(next.out),
+            "Mon 2027-01-04 09:00\n"
+            "Sat 2027-01-09 09:00 (moved from 2027-01-08)\n"
+            "Mon 2027-01-11 09:00\n"
+            "Fri 2027-01-15 09:00\n"
+            "Mon 2027-01-18 09:00\n");
+  EXPECT_THAT(next.out, StartsWith("Mon 2027-01-04 09:00  in "));
   // Nothing was written by the preview.
   EXPECT_THAT(Vtsk({"list", "--json"}).out, HasSubstr("\"date\":\"2027-01-04\""));
 }
@@ -81,19 +100,21 @@ TEST_F(VtskTest, TaskSavedOnAHolidayGetsItsShiftedCopy) {
             "--date", "2027-01-08", "--time", "18:30", "--except", "holidays,weekends",
             "--shift", "previous"});
   ASSERT_EQ(added.exit_code, 0) << added.err;
-  EXPECT_EQ(added.out, "1\n");
+  EXPECT_EQ(added.out, "added task 1 \"Backup\", next run Thu 2027-01-07 18:30\n");
 
   // The task keeps its date, passed over; a one-time copy runs on Thursday.
   const ProcessResult all = Vtsk({"list"});
-  EXPECT_THAT(all.out, HasSubstr("     2  2027-01-07 18:30  Run Program     enabled   Backup"));
-  EXPECT_THAT(all.out, HasSubstr("     1  2027-01-08 18:30  Run Program     skip-next Backup"));
-  EXPECT_EQ(Vtsk({"next", "1", "-n", "2"}).out,
-            "2027-01-07 18:30 (moved from 2027-01-08)\n2027-01-15 18:30\n");
+  EXPECT_THAT(all.out, ContainsRegex("     2  Thu 2027-01-07 18:30  in [0-9a-z ]+ +Run Program"
+                                     "     enabled   Backup"));
+  EXPECT_THAT(all.out, ContainsRegex("     1  Fri 2027-01-08 18:30  in [0-9a-z ]+ +Run Program"
+                                     "     skip-next Backup"));
+  EXPECT_EQ(WithoutTimeLeft(Vtsk({"next", "1", "-n", "2"}).out),
+            "Thu 2027-01-07 18:30 (moved from 2027-01-08)\nFri 2027-01-15 18:30\n");
 }
 
 TEST_F(VtskTest, DateOffTheRuleIsWarnedAboutAndStillAdded) {
-  const ProcessResult added = Vtsk({"add", "--description", "Tuesday on a Monday rule", "--days",
-                                    "mon", "--date", "2027-01-05", "--time", "08:00"});
+  const ProcessResult added = Vtsk({"add", "--quiet", "--description", "Tuesday on a Monday rule",
+                                    "--days", "mon", "--date", "2027-01-05", "--time", "08:00"});
   EXPECT_EQ(added.exit_code, 0);
   EXPECT_EQ(added.out, "1\n");
   EXPECT_THAT(added.err, HasSubstr("Date given does not match schedule type."));
@@ -109,7 +130,7 @@ TEST_F(VtskTest, WithoutADateTheTaskStartsAtItsFirstMomentFromNowOn) {
   const char* const days[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
   for (int weekday = 0; weekday < 7; ++weekday) {
     SCOPED_TRACE(days[weekday]);
-    const ProcessResult added = Vtsk({"add", "--description", "Weekly", "--message", "x",
+    const ProcessResult added = Vtsk({"add", "-q", "--description", "Weekly", "--message", "x",
                                       "--days", days[weekday], "--time", "00:00"});
     ASSERT_EQ(added.exit_code, 0) << added.err;
     EXPECT_EQ(added.err, "");
@@ -132,10 +153,11 @@ TEST_F(VtskTest, WithoutADateTheTaskStartsAtItsFirstMomentFromNowOn) {
 }
 
 TEST_F(VtskTest, DisableEnableRemoveAndHolidayRemove) {
-  ASSERT_EQ(Vtsk({"add", "--description", "First", "--date", "2027-01-04", "--time", "09:00"}).out,
-            "1\n");
-  ASSERT_EQ(Vtsk({"add", "--description", "Second", "--date", "2027-01-05", "--time", "09:00",
-                  "--category", "Office"})
+  ASSERT_EQ(
+      Vtsk({"add", "-q", "--description", "First", "--date", "2027-01-04", "--time", "09:00"}).out,
+      "1\n");
+  ASSERT_EQ(Vtsk({"add", "-q", "--description", "Second", "--date", "2027-01-05", "--time",
+                  "09:00", "--category", "Office"})
                 .out,
             "2\n");
   ASSERT_EQ(Vtsk({"disable", "1"}).exit_code, 0);
@@ -357,7 +379,7 @@ TEST_F(VtskTest, SettingsFileThatIsNoRegularFileIsNamedAndSkipped) {
 TEST_F(VtskTest, HelpAndVersion) {
   const ProcessResult version = RunVtsk({"--version"}, env_);
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_THAT(version.out, StartsWith("vtsk 1.5a"));
+  EXPECT_EQ(version.out, "vtsk " VTSK_VERSION "\n");
   const ProcessResult help = Vtsk({"add", "--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_THAT(help.out, HasSubstr("--except-time HH:MM-HH:MM"));
