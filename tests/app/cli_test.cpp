@@ -339,6 +339,185 @@ TEST_F(VtskTest, HeadlessSchedulerRunsDueTaskAndLogsUntilSigterm) {
   EXPECT_THAT(Vtsk({"list", "--all"}).out, HasSubstr("history   Write a file"));
   EXPECT_THAT(Vtsk({"list", "--all"}).out, HasSubstr("history   Say hello"));
   EXPECT_THAT(Vtsk({"log", "-n", "3"}).out, HasSubstr("Exit Vantaskel"));
+
+  // A history copy is not switched on again: it would repeat an old run.
+  const std::string all = Vtsk({"list", "--all", "--json"}).out;
+  const auto history = all.find("\"state\":\"history\"");
+  ASSERT_NE(history, std::string::npos) << all;
+  const auto id_at = all.rfind("{\"id\":", history) + 6;
+  const std::string id = all.substr(id_at, all.find(',', id_at) - id_at);
+  const ProcessResult enabled = Vtsk({"enable", id});
+  EXPECT_EQ(enabled.exit_code, 2);
+  EXPECT_THAT(enabled.err, HasSubstr("task " + id + " is a history copy"));
+  EXPECT_THAT(Vtsk({"show", id, "--json"}).out, HasSubstr("\"state\":\"history\""));
+  // Edited with a new date and switched on, it is a task again.
+  const ProcessResult edited = Vtsk({"edit", id, "--date", "2099-01-01", "--unset", "disabled"});
+  EXPECT_EQ(edited.exit_code, 0) << edited.err;
+  EXPECT_THAT(edited.out, HasSubstr("next run Thu 2099-01-01"));
+  EXPECT_THAT(Vtsk({"show", id, "--json"}).out, HasSubstr("\"state\":\"enabled\",\"completed\":false"));
+}
+
+TEST_F(VtskTest, EditKeepsTheNumberAndAppliesTheExceptionsAgain) {
+  ASSERT_EQ(Vtsk({"holiday", "add", "2027-01-08", "Founders Day"}).exit_code, 0);
+  ASSERT_EQ(Vtsk({"add", "-q", "--description", "Backup", "--command", "/bin/true", "--days",
+                  "mon,fri", "--date", "2027-01-04", "--time", "09:00", "--confirm"})
+                .out,
+            "1\n");
+  ASSERT_EQ(Vtsk({"add", "-q", "--description", "Other", "--date", "2027-01-04"}).out, "2\n");
+
+  struct Step {
+    std::vector<std::string> args;
+    const char* out;        // the confirmation line
+    const char* next;       // `vtsk next 1 -n 2` after it, time left removed
+  };
+  const Step steps[] = {
+      // A holiday on the new date: the date is passed over, a copy runs on
+      // the next day (a number after the highest).
+      {{"edit", "1", "--date", "2027-01-08", "--except", "holidays", "--shift", "next"},
+       "changed task 1 \"Backup\", next run Sat 2027-01-09 09:00\n",
+       "Sat 2027-01-09 09:00 (moved from 2027-01-08)\nMon 2027-01-11 09:00\n"},
+      // Exceptions left out: the pending copy goes, the task runs on its date.
+      {{"edit", "1", "--unset", "except,shift,confirm", "--time", "07:30"},
+       "changed task 1 \"Backup\", next run Fri 2027-01-08 07:30\n",
+       "Fri 2027-01-08 07:30\nMon 2027-01-11 07:30\n"},
+      // A new rule replaces the old rule's days.
+      {{"edit", "1", "--rule", "custom", "--every", "2", "--unit", "days", "--description", "B2"},
+       "changed task 1 \"B2\", next run Fri 2027-01-08 07:30\n",
+       "Fri 2027-01-08 07:30\nSun 2027-01-10 07:30\n"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::PrintToString(step.args));
+    const ProcessResult r = Vtsk(step.args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, step.out);
+    EXPECT_EQ(WithoutTimeLeft(Vtsk({"next", "1", "-n", "2"}).out), step.next);
+  }
+  const std::string listed = Vtsk({"list", "--all", "--json"}).out;
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '{'), 2) << listed;   // no copy left
+  const std::string shown = Vtsk({"show", "1", "--json"}).out;
+  EXPECT_THAT(shown, HasSubstr("\"command\":\"/bin/true\""));   // not given: kept
+  EXPECT_THAT(shown, HasSubstr("\"confirm\":false"));
+  EXPECT_THAT(shown, HasSubstr("\"rule\":\"custom\""));
+  EXPECT_THAT(shown, HasSubstr("\"days\":\"mon,tue,wed,thu,fri,sat,sun\""));   // mon,fri dropped
+}
+
+TEST_F(VtskTest, PreviewPrintsWhatNextPrintsForTheSameTaskSavedAndSavesNothing) {
+  ASSERT_EQ(Vtsk({"holiday", "add", "2027-01-08", "Founders Day"}).exit_code, 0);
+  const std::vector<std::string> task = {"--days", "mon,fri", "--date", "2027-01-04", "--time",
+                                         "09:00", "--except", "holidays", "--shift", "previous"};
+  std::vector<std::string> preview = {"next", "-n", "6"};
+  preview.insert(preview.end(), task.begin(), task.end());
+  std::vector<std::string> dry_run = {"add", "--dry-run", "-n", "6", "--description", "x"};
+  dry_run.insert(dry_run.end(), task.begin(), task.end());
+  const ProcessResult previewed = Vtsk(preview);
+  const ProcessResult dry = Vtsk(dry_run);
+  ASSERT_EQ(previewed.exit_code, 0) << previewed.err;
+  ASSERT_EQ(dry.exit_code, 0) << dry.err;
+  const std::string before = Snapshot();
+
+  std::vector<std::string> add = {"add", "-q", "--description", "Saved"};
+  add.insert(add.end(), task.begin(), task.end());
+  ASSERT_EQ(Vtsk(add).out, "1\n");
+  const std::string saved = WithoutTimeLeft(Vtsk({"next", "1", "-n", "6"}).out);
+  EXPECT_THAT(saved, HasSubstr("Thu 2027-01-07 09:00 (moved from 2027-01-08)"));
+  EXPECT_EQ(WithoutTimeLeft(previewed.out), saved);
+  EXPECT_EQ(WithoutTimeLeft(dry.out), saved);
+  EXPECT_NE(Snapshot(), before);   // only the add changed the store
+}
+
+TEST_F(VtskTest, OptionsBeforeTheCommandAndHelpOfACommand) {
+  const ProcessResult added = RunVtsk({"--data", data_, "--quiet", "add", "--description", "x",
+                                       "--date", "2027-01-04", "--time", "09:00"},
+                                      env_);
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  EXPECT_EQ(added.out, "1\n");
+  EXPECT_THAT(RunVtsk({"--json", "--data=" + data_, "list"}, env_).out, StartsWith("[\n{\"id\":1,"));
+  const ProcessResult help = RunVtsk({"--help", "edit"}, env_);
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_THAT(help.out, StartsWith("Usage: vtsk edit ID"));
+  EXPECT_THAT(help.out, HasSubstr("--unset NAMES"));
+}
+
+TEST_F(VtskTest, ReadCommandsOnAFolderWithoutAStoreSaySo) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {"list"}, {"show", "1"}, {"next", "1"}, {"holiday", "list"}, {"edit", "1", "--time", "10:00"}}) {
+    SCOPED_TRACE(args[0]);
+    const ProcessResult r = Vtsk(args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, HasSubstr("no data store in " + data_));
+  }
+  EXPECT_FALSE(FileExists(data_ + "/VTSK.TPS"));
+}
+
+TEST_F(VtskTest, LogSaysWhenLoggingIsOffAndShowsItsColumnsApart) {
+  const ProcessResult off = Vtsk({"log"});
+  EXPECT_EQ(off.exit_code, 0);
+  EXPECT_THAT(off.err, HasSubstr("event logging is off; turn it on with: vtsk config LogEvents 1"));
+
+  ASSERT_EQ(Vtsk({"config", "LogEvents", "1"}).exit_code, 0);
+  WriteFile(data_ + "/VTSKEvnt.LOG",
+            "10/31/195917:05     Run Program                   notepad.exe\r\n"
+            "10/31/195917:06     Exit Vantaskel\r\n");
+  const ProcessResult on = Vtsk({"log"});
+  EXPECT_EQ(on.err, "");
+  EXPECT_EQ(on.out,
+            "10/31/1959  17:05       Run Program                     notepad.exe\n"
+            "10/31/1959  17:06       Exit Vantaskel\n");
+  EXPECT_EQ(Vtsk({"log", "--json", "-n", "1"}).out,
+            "[\n{\"date\":\"10/31/1959\",\"time\":\"17:06\",\"label\":\"Exit Vantaskel\","
+            "\"data\":\"\"}\n]\n");
+}
+
+TEST_F(VtskTest, ChangesSayWhatTheyDidAndRefusalsSayWhy) {
+  ASSERT_EQ(Vtsk({"holiday", "add", "2027-01-08", "Founders Day", "--annual"}).exit_code, 0);
+  EXPECT_EQ(Vtsk({"holiday", "list", "--json"}).out,
+            "[\n{\"date\":\"2027-01-08\",\"name\":\"Founders Day\",\"annual\":true}\n]\n");
+
+  std::string forty_accents;
+  for (int i = 0; i < 40; ++i) forty_accents += "\xC3\xA9";
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* out;   // "" or the start of the output
+    const char* err;   // "" or a part of the error output
+  };
+  const Case cases[] = {
+      {{"add", "--description", std::string(41, 'd')}, 2, "",
+       "--description is 41 characters long; at most 40 fit"},
+      {{"add", "--description", "x", "--command", std::string(256, 'c')}, 2, "", "at most 255 fit"},
+      // Forty characters of two bytes each fit.
+      {{"add", "-q", "--description", forty_accents, "--date", "2027-01-04"}, 0, "1\n", ""},
+      {{"add", "--description", "Rent", "--rule", "monthly", "--date", "2027-01-31"}, 0,
+       "added task 2 \"Rent\", next run Sun 2027-01-31", "--rule day-of-month --month-end"},
+      {{"add", "--description", "Leap", "--rule", "yearly", "--date", "2028-02-29"}, 0,
+       "added task 3 \"Leap\"", "rolls over to 1 March"},
+      {{"add", "--description", "Off", "--date", "2027-01-04", "--disabled"}, 0,
+       "added task 4 \"Off\", switched off\n", ""},
+      {{"config", "LogEvents", "1"}, 0, "LogEvents set to 1 (read when the scheduler starts", ""},
+      {{"config", "LogEvents", "1", "--quiet"}, 0, "", ""},
+      {{"config", "MaxWindows", "5"}, 1, "",
+       "MaxWindows was written as 5 but reads back as 100, so it cannot take effect"},
+      {{"config", "Version", "9"}, 2, "", "unknown setting 'Version'"},
+      {{"edit", "2", "--unset", "description"}, 2, "", "bad value for --unset: 'description'"},
+      {{"edit", "2", "--confirm", "--unset", "confirm"}, 2, "", "both given and named by --unset"},
+      {{"next", "2", "--rule", "once"}, 2, "", "takes no task options"},
+      {{"next"}, 2, "", "needs a task ID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const ProcessResult r = Vtsk(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_THAT(r.out, StartsWith(c.out));
+    if (*c.out == '\0') EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, HasSubstr(c.err));
+  }
+  const std::string listing = Vtsk({"config"}).out;
+  EXPECT_THAT(listing, StartsWith("KEY "));
+  EXPECT_THAT(listing, ContainsRegex("\nHistoryExpires +0 +0 +table, else VTSK.INI +days after"));
+  EXPECT_THAT(listing, ContainsRegex("\nMaxWindows +100 +100 +WIN.INI \\[Vantaskel\\] +"));
+  EXPECT_THAT(Vtsk({"config", "--json"}).out,
+              HasSubstr("{\"key\":\"LogEvents\",\"value\":\"1\",\"default\":\"0\","));
 }
 
 TEST_F(VtskTest, TwoConfigCommandsAtOnceBothSucceed) {
