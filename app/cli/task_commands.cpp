@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/cli/command_handlers.h"
 #include "app/cli/data_store.h"
@@ -21,11 +20,7 @@
 #include "app/cli/terminal_dialogs.h"
 #include "app/cli/text_values.h"
 #include "engine/calendar.h"
-#include "engine/exceptions.h"
-#include "engine/next_occurrence.h"
-#include "store/categories.h"
 #include "store/relations.h"
-#include "store/task_numbers.h"
 
 namespace vtsk::cli {
 namespace {
