@@ -61,16 +61,20 @@ std::string ConfigStore::IniValue(std::string_view ini_file, std::string_view ke
   const std::string path = IniPath(paths_, ini_file);
   IniFile ini;
   if (Status s = IniFile::Load(path, &ini); !s.ok()) {
-    bool named = false;
-    for (const std::string& p : refused_files_) named = named || p == path;
-    if (!named && !database_.InTransaction()) {
-      refused_files_.push_back(path);
-      dialogs_.Show({s.text() + "; its settings are not used.", "Error!",
-                     DialogIcon::kExclamation, kButtonOk, kButtonOk});
-    }
+    ReportUnreadableIni(s);
     return std::string(default_value);
   }
   return ini.Get(kSettingsSection, key).value_or(std::string(default_value));
+}
+
+void ConfigStore::ReportUnreadableIni(const Status& load_failure) {
+  if (load_failure.ok() || database_.InTransaction()) return;
+  for (const std::string& text : reported_) {
+    if (text == load_failure.text()) return;
+  }
+  reported_.push_back(load_failure.text());
+  dialogs_.Show({load_failure.text() + "; its settings are not used.", "Error!",
+                 DialogIcon::kExclamation, kButtonOk, kButtonOk});
 }
 
 Status ConfigStore::WriteRow(std::string_view key, const std::string& text) {

@@ -51,6 +51,11 @@ class ConfigStore {
   // The "Error writing configuration information" box for a failed write.
   void ShowWriteError(std::string_view key, const Status& status);
 
+  // Names an INI file that could not be read (IniFile::Load's failure) in
+  // an "Error!" box, once per file for the life of this object, and never
+  // while a transaction is open.
+  void ReportUnreadableIni(const Status& load_failure);
+
   Dialogs& dialogs() { return dialogs_; }
   const Paths& paths() const { return paths_; }
   Database& database() { return database_; }
@@ -67,7 +72,7 @@ class ConfigStore {
   Dialogs& dialogs_;
   Paths paths_;
   Table<Configuration> table_;
-  std::vector<std::string> refused_files_;   // already named to the user
+  std::vector<std::string> reported_;   // failures already named to the user
 };
 
 // The key as the messages show it: padded with blanks to the 40 characters

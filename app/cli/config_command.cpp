@@ -270,9 +270,7 @@ CliResult RunConfig(CommandContext& context) {
   }
   Settings settings;
   LoadSettings(config, SystemLoginName, &settings);
-  if (Status s = LoadIniSwitches(context.paths, &settings); !s.ok()) {
-    std::fprintf(stderr, "vtsk: %s; its settings are not used.\n", s.text().c_str());
-  }
+  config.ReportUnreadableIni(LoadIniSwitches(context.paths, &settings));
   std::vector<ListingRow> rows;
   Settings::ForEachKey([&]<typename K>() {
     if (words.empty() || SameKey(words[0], K::kKey)) rows.push_back(RowOf<K>(settings));
