@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/cli/change_lines.h"
 #include "app/cli/command_handlers.h"
 #include "app/cli/task_change.h"
 #include "platform/linux/system_clock.h"
@@ -114,11 +115,12 @@ constexpr Command kCommands[] = {
      "Without an ID, the options of add describe a task to preview (the same\n"
      "as vtsk add --dry-run).",
      kNextOptions, 0, 1, RunNext},
-    {"remove", "ID", "remove a task with its script items and links", "", {}, 1, 1, RunRemove},
-    {"enable", "ID", "switch a task on", "", {}, 1, 1, RunEnable},
-    {"disable", "ID", "switch a task off", "", {}, 1, 1, RunDisable},
+    {"remove", "ID", "remove a task with its script items and links", "", {}, 1, 1,
+     RunRemoveAndSay},
+    {"enable", "ID", "switch a task on", "", {}, 1, 1, RunEnableAndSay},
+    {"disable", "ID", "switch a task off", "", {}, 1, 1, RunDisableAndSay},
     {"holiday", "add DATE NAME [--annual] | list [--json] | remove DATE", "the holiday list",
-     "Dates are YYYY-MM-DD.", kHolidayOptions, 1, 3, RunHoliday},
+     "Dates are YYYY-MM-DD.", kHolidayOptions, 1, 3, RunHolidayAndSay},
     {"log", "[-n N] [--follow] [--json]", "print the event log",
      "Nothing is logged until logging is turned on: vtsk config LogEvents 1.", kLogOptions, 0, 0,
      RunLog},

@@ -503,13 +503,23 @@ TEST_F(VtskTest, ChangesSayWhatTheyDidAndRefusalsSayWhy) {
       {{"edit", "2", "--confirm", "--unset", "confirm"}, 2, "", "both given and named by --unset"},
       {{"next", "2", "--rule", "once"}, 2, "", "takes no task options"},
       {{"next"}, 2, "", "needs a task ID"},
+      {{"disable", "2"}, 0, "disabled task 2 \"Rent\"\n", ""},
+      {{"enable", "2"}, 0, "enabled task 2 \"Rent\", next run Sun 2027-01-31 ", ""},
+      {{"remove", "3"}, 0, "removed task 3 \"Leap\"\n", ""},
+      {{"remove", "3", "--quiet"}, 2, "", "no task with ID 3"},
+      {{"holiday", "add", "2027-05-01", std::string(21, 'h')}, 2, "",
+       "the holiday name is 21 characters long; at most 20 fit"},
+      {{"holiday", "add", "2027-05-01", "May Day"}, 0, "added holiday 2027-05-01 \"May Day\"\n", ""},
+      {{"holiday", "remove", "2027-05-01", "-q"}, 0, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const ProcessResult r = Vtsk(c.args);
     EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
     EXPECT_THAT(r.out, StartsWith(c.out));
-    if (*c.out == '\0') EXPECT_EQ(r.out, "");
+    if (*c.out == '\0') {
+      EXPECT_EQ(r.out, "");
+    }
     EXPECT_THAT(r.err, HasSubstr(c.err));
   }
   const std::string listing = Vtsk({"config"}).out;
