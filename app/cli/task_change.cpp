@@ -210,6 +210,18 @@ CliResult RunEdit(CommandContext& context) {
     ParsedArgs merged;
     if (CliResult r = MergedEditOptions(old, context.args, &merged); !r.ok()) return r;
     if (CliResult r = BuildNewTask(merged, now.date, now.time, &edited); !r.ok()) return r;
+    // Values not given stay exactly as they were (the option texts hold
+    // minutes, the row may hold hundredths).
+    const ParsedArgs& given = context.args;
+    if (!given.Has("time") && !given.Has("rule")) edited.Time = old.Time;
+    if (!given.Has("advance-warning") && edited.AdvanceWarnDate != 0) {
+      edited.AdvanceWarnDate = old.AdvanceWarnDate;
+      edited.AdvanceWarnTime = old.AdvanceWarnTime;
+    }
+    if (!given.Has("except-time") && edited.ExceptTime) {
+      edited.ExceptTimeBegin = old.ExceptTimeBegin;
+      edited.ExceptTimeEnd = old.ExceptTimeEnd;
+    }
     // What no option sets stays as it was.
     edited.User = old.User;
     edited.LastRunDate = old.LastRunDate;
