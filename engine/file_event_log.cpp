@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/calendar.h"
 #include "engine/engine_text.h"
 #include "store/text_fit.h"
 
@@ -84,17 +85,32 @@ void FileEventLog::CloseFile() {
   events_since_open_ = 0;
 }
 
-std::string FileEventLog::DateText(Date today) const {
+bool FileEventLog::FormatFitsColumn(const std::string& code) const {
+  // The widest dates of a form: two-digit days, every month name, every
+  // weekday name (seven days in a row in each month).
+  for (int month = 1; month <= 12; ++month) {
+    for (int day = 22; day <= 28; ++day) {
+      const std::string text =
+          FormatDate(MakeDate(month, day, 2000), code, *options_.date_locale);
+      if (engine_text::CutChars(text, kLogDateWidth) != text) return false;
+    }
+  }
+  return true;
+}
+
+std::string FileEventLog::DateText(Date today) {
+  // One form for the whole file, so that its lines sort and read alike: the
+  // user's format when every date it can give fits the column, else the ISO
+  // form, which always does and keeps the year whole (cutting "OCT 31,1959"
+  // would drop the year's last digit, and switching form only on the days
+  // that do not fit would change it on the 10th of every month).
   const std::string code = options_.date_format ? options_.date_format() : std::string();
-  const std::string text = FormatDate(today, code, *options_.date_locale);
-  const std::string cut = engine_text::CutChars(text, kLogDateWidth);
-  if (cut == text) return cut;
-  // Too long for the column: "d3" when it fits. "d3" itself runs to eleven
-  // characters from the 10th of a month on, and cutting it would drop the
-  // year's last digit ("OCT 31,195"), so then the ISO form, which always fits.
-  const std::string d3 = FormatDate(today, "d3", *options_.date_locale);
-  if (engine_text::CutChars(d3, kLogDateWidth) == d3) return d3;
-  return FormatDate(today, "d13", *options_.date_locale);
+  if (!fit_known_ || code != fit_code_) {
+    fit_code_ = code;
+    fits_ = FormatFitsColumn(code);
+    fit_known_ = true;
+  }
+  return FormatDate(today, fits_ ? code : std::string("d13"), *options_.date_locale);
 }
 
 void FileEventLog::LogEvent(std::string_view data, std::string_view label) {

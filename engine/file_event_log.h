@@ -18,6 +18,8 @@ namespace vtsk {
 //   1-10 date  11-20 time  21-50 label  51-100 data
 //
 // each field padded with blanks or cut to its width (in characters), the
+// date in the user's DateFormat when all of its dates fit ten characters and
+// in the ISO form (YYYY-MM-DD) otherwise, so one file holds one form; the
 // line's trailing blanks removed and CR LF at its end. The log viewer reads
 // the same layout (see FormatEventLogLine).
 //
@@ -61,13 +63,17 @@ class FileEventLog final : public EventLog {
  private:
   bool OpenFile();
   void CloseFile();
-  std::string DateText(Date today) const;
+  std::string DateText(Date today);   // holds mutex_
+  bool FormatFitsColumn(const std::string& code) const;
 
   Options options_;
   std::mutex mutex_;
   int fd_ = -1;
   int events_since_open_ = 0;   // 0 while the file is closed
   bool needs_line_break_ = false;  // the file ended inside a line when opened
+  std::string fit_code_;           // the date format fits_ was found for
+  bool fit_known_ = false;
+  bool fits_ = false;
 };
 
 inline constexpr int kLogDateWidth = 10;

@@ -9,6 +9,9 @@
 namespace vtsk {
 namespace {
 
+// How long a settings write waits for another process's write lock.
+constexpr int kConfigLockWaitSeconds = 5;
+
 std::string TrimRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -42,8 +45,7 @@ std::string ConfigStore::GetConfig(std::string_view key, std::string_view defaul
     return std::string(default_value);
   }
 
-  std::string value = TrimRight(GetProfileString(
-      IniPath(paths_, ini_file), kSettingsSection, key, default_value));
+  std::string value = TrimRight(IniValue(ini_file, key, default_value));
   FitText(value, Configuration::kDataValueWidth);
   if (!value.empty()) {
     table_.Clear();
@@ -54,28 +56,70 @@ std::string ConfigStore::GetConfig(std::string_view key, std::string_view defaul
   return value;
 }
 
-Status ConfigStore::PutConfig(std::string_view key, std::string_view value,
-                              std::string_view /*ini_file*/) {
-  std::string text(value);
-  CutToCharacters(text, Configuration::kDataValueWidth);
+std::string ConfigStore::IniValue(std::string_view ini_file, std::string_view key,
+                                  std::string_view default_value) {
+  const std::string path = IniPath(paths_, ini_file);
+  IniFile ini;
+  if (Status s = IniFile::Load(path, &ini); !s.ok()) {
+    ReportUnreadableIni(s);
+    return std::string(default_value);
+  }
+  return ini.Get(kSettingsSection, key).value_or(std::string(default_value));
+}
 
+void ConfigStore::ReportUnreadableIni(const Status& load_failure) {
+  if (load_failure.ok() || database_.InTransaction()) return;
+  for (const std::string& text : reported_) {
+    if (text == load_failure.text()) return;
+  }
+  reported_.push_back(load_failure.text());
+  dialogs_.Show({load_failure.text() + "; its settings are not used.", "Error!",
+                 DialogIcon::kExclamation, kButtonOk, kButtonOk});
+}
+
+Status ConfigStore::WriteRow(std::string_view key, const std::string& text) {
   table_.Clear();
   table_.rec.DataType = std::string(key);
   Status s = table_.Get(Configuration::KeyDataType);
   if (s.ok()) {
+    if (TrimRight(table_.rec.DataValue) == TrimRight(text)) return {};   // already there
     table_.rec.DataValue = text;
-    s = table_.Put();
-  } else if (s.code() == ErrorCode::kNotFound) {
-    table_.Clear();
-    table_.rec.DataType = std::string(key);
-    table_.rec.DataValue = text;
-    s = table_.Add();
+    return table_.Put();
   }
+  if (s.code() != ErrorCode::kNotFound) return s;
+  table_.Clear();
+  table_.rec.DataType = std::string(key);
+  table_.rec.DataValue = text;
+  return table_.Add();
+}
+
+Status ConfigStore::WriteConfig(std::string_view key, std::string_view value) {
+  std::string text(value);
+  CutToCharacters(text, Configuration::kDataValueWidth);
+  if (database_.InTransaction()) return WriteRow(key, text);
+  // Read and write under one write lock: without it two processes both find
+  // the key missing and the second add fails on the unique key.
+  if (Status s = database_.Begin(kConfigLockWaitSeconds); !s.ok()) return s;
+  Status s = WriteRow(key, text);
   if (!s.ok()) {
-    dialogs_.Show({"Error writing configuration information.  Code " +
-                       PaddedConfigKey(key) + " - " + s.text(),
-                   "Error!", DialogIcon::kExclamation, kButtonOk, kButtonOk});
+    (void)database_.Rollback();
+    return s;
   }
+  if (s = database_.Commit(); !s.ok()) (void)database_.Rollback();
+  return s;
+}
+
+void ConfigStore::ShowWriteError(std::string_view key, const Status& status) {
+  dialogs_.Show({"Error writing configuration information.  Code " + PaddedConfigKey(key) +
+                     " - " + status.text(),
+                 "Error!", DialogIcon::kExclamation, kButtonOk, kButtonOk});
+}
+
+Status ConfigStore::PutConfig(std::string_view key, std::string_view value,
+                              std::string_view /*ini_file*/) {
+  const bool callers_transaction = database_.InTransaction();
+  Status s = WriteConfig(key, value);
+  if (!s.ok() && !callers_transaction) ShowWriteError(key, s);
   return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/status.h"
@@ -33,19 +34,45 @@ class ConfigStore {
   // Writes `value` (cut to 80 characters) under `key`, adding the row when
   // missing. The INI file is never written; `ini_file` is accepted for the
   // callers that name it and ignored. A failure shows "Error writing
-  // configuration information.  Code ..." and is returned.
+  // configuration information.  Code ..." and is returned; the box comes
+  // after the write's transaction has ended. Called inside a transaction
+  // the caller holds, it shows nothing (a box must never be up while a
+  // transaction is open): the caller reports the returned failure with
+  // ShowWriteError once its transaction is over.
   Status PutConfig(std::string_view key, std::string_view value,
                    std::string_view ini_file = {});
+
+  // The write of PutConfig without any box: read, decide and write in one
+  // transaction (its own, or the caller's when one is open), so that two
+  // processes setting the same new key at once both succeed, and setting
+  // the value a key already holds succeeds without writing.
+  Status WriteConfig(std::string_view key, std::string_view value);
+
+  // The "Error writing configuration information" box for a failed write.
+  void ShowWriteError(std::string_view key, const Status& status);
+
+  // Names an INI file that could not be read (IniFile::Load's failure) in
+  // an "Error!" box, once per file for the life of this object, and never
+  // while a transaction is open.
+  void ReportUnreadableIni(const Status& load_failure);
 
   Dialogs& dialogs() { return dialogs_; }
   const Paths& paths() const { return paths_; }
   Database& database() { return database_; }
 
  private:
+  Status WriteRow(std::string_view key, const std::string& text);
+  // Reads section "Settings" of the INI file; a file that cannot be read
+  // (not a regular file, too large, unreadable) counts as one without the
+  // entry and is named once in a box.
+  std::string IniValue(std::string_view ini_file, std::string_view key,
+                       std::string_view default_value);
+
   Database& database_;
   Dialogs& dialogs_;
   Paths paths_;
   Table<Configuration> table_;
+  std::vector<std::string> reported_;   // failures already named to the user
 };
 
 // The key as the messages show it: padded with blanks to the 40 characters

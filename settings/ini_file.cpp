@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,16 +111,29 @@ IniFile IniFile::Parse(std::string_view text) {
 
 Status IniFile::Load(const std::string& path, IniFile* out) {
   *out = IniFile();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  auto failed = [&path](const std::string& why, int err = 0) {
+    return Status::Error(ErrorCode::kOther, "Cannot read " + path + ": " + why, err);
+  };
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     const int err = errno;
     if (err == ENOENT) return {};
-    return Status::Error(ErrorCode::kOther,
-                         "Cannot read " + path + ": " + std::strerror(err), err);
+    return failed(std::strerror(err), err);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return failed("not a regular file");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    return failed("larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB");
   }
   std::string text;
   char buffer[8192];
   int err = 0;
+  bool too_large = false;
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n == 0) break;
@@ -129,12 +143,14 @@ Status IniFile::Load(const std::string& path, IniFile* out) {
       break;
     }
     text.append(buffer, size_t(n));
+    if (text.size() > kMaxFileBytes) {   // grew while being read
+      too_large = true;
+      break;
+    }
   }
   ::close(fd);
-  if (err != 0) {
-    return Status::Error(ErrorCode::kOther,
-                         "Cannot read " + path + ": " + std::strerror(err), err);
-  }
+  if (err != 0) return failed(std::strerror(err), err);
+  if (too_large) return failed("larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB");
   *out = Parse(text);
   return {};
 }

@@ -29,8 +29,12 @@ class IniFile {
   static IniFile Parse(std::string_view text);
 
   // Reads the file at `path`. A missing file reads as an empty one (ok); an
-  // unreadable one is an error and leaves `*out` empty.
+  // unreadable one is an error and leaves `*out` empty. Only a regular file
+  // of at most kMaxFileBytes is read: anything else (a FIFO would block the
+  // reader for ever, a device such as /dev/zero never ends) is refused
+  // without waiting, with an error naming the file.
   static Status Load(const std::string& path, IniFile* out);
+  static constexpr size_t kMaxFileBytes = 1 << 20;
 
   // Writes the text to a temporary file beside `path` and renames it over
   // the file, so a failed write leaves the old file whole. Creates the

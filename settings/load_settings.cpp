@@ -3,6 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 #include "settings/ini_file.h"
 #include "store/text_fit.h"
 
@@ -27,19 +30,21 @@ void Load(ConfigStore& config, Settings* settings) {
   settings->Set<K>(FitValue<K>(K::FromStored(text)));
 }
 
+// The failed writes of a batch, shown once its transaction has ended.
+struct WriteFailures {
+  std::vector<std::pair<std::string_view, Status>> failed;
+  Status First() const { return failed.empty() ? Status() : failed.front().second; }
+};
+
 template <typename K>
-Status Save(ConfigStore& config, const Settings& settings) {
-  return config.PutConfig(K::kKey, K::ToStored(settings.Get<K>()), kProgramIniFile);
+void Save(ConfigStore& config, const Settings& settings, WriteFailures* failures) {
+  Status s = config.WriteConfig(K::kKey, K::ToStored(settings.Get<K>()));
+  if (!s.ok()) failures->failed.emplace_back(K::kKey, std::move(s));
 }
 
 template <typename... Keys>
-Status SaveAll(ConfigStore& config, const Settings& settings) {
-  Status first;
-  auto one = [&](Status s) {
-    if (first.ok() && !s.ok()) first = std::move(s);
-  };
-  (one(Save<Keys>(config, settings)), ...);
-  return first;
+void SaveAll(ConfigStore& config, const Settings& settings, WriteFailures* failures) {
+  (Save<Keys>(config, settings, failures), ...);
 }
 
 }  // namespace
@@ -95,14 +100,16 @@ void LoadSettings(ConfigStore& config, const LoginNameSource& login_name,
   Load<MaxClipboardEntries>(config, settings);
 }
 
-void LoadIniSwitches(const Paths& paths, Settings* settings) {
-  const std::string vtsk_ini = IniPath(paths, kProgramIniFile);
+Status LoadIniSwitches(const Paths& paths, Settings* settings) {
+  IniFile vtsk_ini;
+  Status first = IniFile::Load(IniPath(paths, kProgramIniFile), &vtsk_ini);
   settings->Set<Debug>(
-      Debug::FromStored(GetProfileString(vtsk_ini, kSettingsSection, Debug::kKey)));
+      Debug::FromStored(vtsk_ini.Get(kSettingsSection, Debug::kKey).value_or("")));
 
-  const std::string win_ini = IniPath(paths, {});
   IniFile ini;
-  (void)IniFile::Load(win_ini, &ini);   // unreadable reads as empty
+  if (Status s = IniFile::Load(IniPath(paths, {}), &ini); !s.ok() && first.ok()) {
+    first = std::move(s);   // read as empty
+  }
   const std::string monitor = FitValue<MonitorWindows>(
       MonitorWindows::FromStored(ini.Get("Vantaskel", MonitorWindows::kKey).value_or("")));
   settings->Set<MonitorWindows>(monitor);
@@ -111,40 +118,48 @@ void LoadIniSwitches(const Paths& paths, Settings* settings) {
     settings->Set<MaxWindows>(
         MaxWindows::FromStored(ini.Get("Vantaskel", MaxWindows::kKey).value_or("")));
   }
+  return first;
 }
 
 Status SaveSettings(ConfigStore& config, std::string_view date_format_when_opened,
                     Settings* settings) {
   // One transaction for the batch; when it cannot be had, the keys are
-  // still written one by one.
+  // still written one by one. No box is shown until the transaction is
+  // over: a box waits for the user, and the transaction would hold the
+  // store's write lock (and take in whatever else is written meanwhile)
+  // for as long as it is up.
   Database& db = config.database();
   const bool batch = !db.InTransaction() && db.Begin(2).ok();
 
-  Status first = SaveAll<HistoryExpires, RemoveUncompleted, StartUpSchedule, StartUpToDo,
-                         StartUpClipboardSaver, StartUpContacts, StartUpActive,
-                         StartUpMinimized, FullSchedule, NoTray, MaximizeOnRun,
-                         UseExternalMessage, MultiUser, UserID, LogEvents,
-                         MonitorClipboard, UseModalMessage, MaxClipboardEntries>(
-      config, *settings);
+  WriteFailures failures;
+  SaveAll<HistoryExpires, RemoveUncompleted, StartUpSchedule, StartUpToDo,
+          StartUpClipboardSaver, StartUpContacts, StartUpActive, StartUpMinimized,
+          FullSchedule, NoTray, MaximizeOnRun, UseExternalMessage, MultiUser, UserID,
+          LogEvents, MonitorClipboard, UseModalMessage, MaxClipboardEntries>(config, *settings,
+                                                                             &failures);
+  settings->Set<RepeatAlarmInterval>(
+      RepeatAlarmInterval::ForSaving(settings->Get<RepeatAlarmInterval>()));
+  Save<RepeatAlarmInterval>(config, *settings, &failures);
+  Save<ScriptingDelay>(config, *settings, &failures);
+  Save<BurstSize>(config, *settings, &failures);
+
+  Status commit_failure;
+  if (batch) {
+    if (Status s = db.Commit(); !s.ok()) {
+      (void)db.Rollback();
+      commit_failure = std::move(s);
+    }
+  }
+  for (const auto& [key, status] : failures.failed) config.ShowWriteError(key, status);
+  Status first = failures.First();
+  if (!commit_failure.ok()) {
+    config.ShowWriteError("", commit_failure);
+    if (first.ok()) first = commit_failure;
+  }
   auto keep = [&](Status s) {
     if (first.ok() && !s.ok()) first = std::move(s);
   };
 
-  settings->Set<RepeatAlarmInterval>(
-      RepeatAlarmInterval::ForSaving(settings->Get<RepeatAlarmInterval>()));
-  keep(Save<RepeatAlarmInterval>(config, *settings));
-
-  keep(Save<ScriptingDelay>(config, *settings));
-  keep(Save<BurstSize>(config, *settings));
-  if (batch) {
-    if (Status s = db.Commit(); !s.ok()) {
-      (void)db.Rollback();
-      config.dialogs().Show({"Error writing configuration information.  Code " +
-                                 PaddedConfigKey("") + " - " + s.text(),
-                             "Error!", DialogIcon::kExclamation, kButtonOk, kButtonOk});
-      keep(std::move(s));
-    }
-  }
   Load<ScriptingDelay>(config, settings);
   Load<BurstSize>(config, settings);
 
@@ -152,7 +167,8 @@ Status SaveSettings(ConfigStore& config, std::string_view date_format_when_opene
     config.dialogs().Message(std::string(kDateFormatChangedMessage), "Information",
                              DialogIcon::kInformation);
   }
-  keep(Save<DateFormat>(config, *settings));
+  keep(config.PutConfig(DateFormat::kKey, DateFormat::ToStored(settings->Get<DateFormat>()),
+                        kProgramIniFile));
   return first;
 }
 

@@ -36,8 +36,11 @@ void LoadSettings(ConfigStore& config, const LoginNameSource& login_name,
 
 // Reads the switches kept only in INI files: Debug from VTSK.INI
 // [Settings]; "Monitor Windows" from WIN.INI [Vantaskel] and, only when it
-// is not blank, MaxWindows (100 when blank). A missing file reads as empty.
-void LoadIniSwitches(const Paths& paths, Settings* settings);
+// is not blank, MaxWindows (100 when blank). A missing file reads as empty;
+// so does one that cannot be read or is refused (see IniFile::Load), and
+// the first such failure, naming its file, is returned for the caller to
+// tell the user.
+Status LoadIniSwitches(const Paths& paths, Settings* settings);
 
 // The settings window's OK: writes every key it edits, in its order, in one
 // transaction, with RepeatAlarmInterval 0 or at least 5 (see

@@ -58,8 +58,22 @@ struct TextSetting : Setting<std::string> {
 
 #define VTSK_SETTING_KEY(name) static constexpr std::string_view kKey = name
 
-// Days after which history copies are removed; 0 keeps them forever.
-struct HistoryExpires : NumberSetting { VTSK_SETTING_KEY("HistoryExpires"); };
+// Days after which history copies are removed; 0 keeps them forever. Held
+// within 0..kMax whether read or written: a huge value (or a negative one
+// edited into the table) would otherwise make the expiry date run past the
+// calendar and remove every history copy at once. 100 years is far beyond
+// any real use.
+struct HistoryExpires : NumberSetting {
+  VTSK_SETTING_KEY("HistoryExpires");
+  static constexpr std::int32_t kMin = 0, kMax = 36500;
+  static std::int32_t Clamped(std::int32_t value) {
+    return value < kMin ? kMin : value > kMax ? kMax : value;
+  }
+  static std::int32_t FromStored(std::string_view text) { return Clamped(StoredNumber(text)); }
+  static std::string ToStored(std::int32_t value) {
+    return NumberSetting::ToStored(Clamped(value));
+  }
+};
 struct RemoveUncompleted : FlagSetting { VTSK_SETTING_KEY("RemoveUncompleted"); };
 struct StartUpSchedule : InvertedFlagSetting { VTSK_SETTING_KEY("StartUpSchedule"); };
 struct StartUpToDo : FlagSetting { VTSK_SETTING_KEY("StartUpToDo"); };

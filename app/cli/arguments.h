@@ -29,6 +29,8 @@ class ParsedArgs {
   // The option's value; nullopt when it was not given (or is a switch).
   std::optional<std::string> Value(std::string_view name) const;
   const std::vector<std::string>& positionals() const { return positionals_; }
+  // Every option given, in order: (long name, value; "" for a switch).
+  const std::vector<std::pair<std::string, std::string>>& options() const { return options_; }
 
   void AddOption(std::string name, std::string value) {
     options_.emplace_back(std::move(name), std::move(value));

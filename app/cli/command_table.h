@@ -12,8 +12,9 @@
 namespace vtsk::cli {
 
 inline constexpr std::string_view kProgramName = "vtsk";
-// The program's version as the desktop program shows it, and the build's.
-inline constexpr std::string_view kVersionText = "1.5a";
+// The program's version: the project's, one number for every program and
+// for the Version setting.
+inline constexpr std::string_view kVersionText = VTSK_VERSION;
 
 struct Command {
   std::string_view name;
@@ -27,6 +28,8 @@ struct Command {
 };
 
 std::span<const Command> Commands();
+// The options of `vtsk add` that describe a task (shared by edit and next).
+std::span<const OptionSpec> AddOptions();
 const Command* FindCommand(std::string_view name);
 
 // "vtsk --help": every command with its summary.

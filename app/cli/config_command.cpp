@@ -2,15 +2,19 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "app/cli/command_handlers.h"
 #include "app/cli/data_store.h"
 #include "app/cli/terminal_dialogs.h"
+#include "app/cli/setting_help.h"
+#include "app/cli/task_output.h"
 #include "app/cli/text_values.h"
 #include "engine/date_picture.h"
 #include "settings/config_store.h"
@@ -134,25 +138,111 @@ CliResult SetSetting(ConfigStore& config, const Paths& paths, const std::string&
   return CliResult::Ok();
 }
 
+// The value of K as the program will load it from where it is kept, as
+// SettingText shows it.
+template <typename K>
+std::string ReadBack(ConfigStore& config, const Paths& paths) {
+  Settings settings;
+  if constexpr (K::kStore == SettingStore::kStore || K::kStore == SettingStore::kStoreWinIni) {
+    const std::string_view ini =
+        K::kStore == SettingStore::kStoreWinIni ? std::string_view() : kProgramIniFile;
+    settings.Set<K>(K::FromStored(config.GetConfig(K::kKey, StoredDefault<K>(), ini)));
+  } else {
+    (void)config;
+    (void)LoadIniSwitches(paths, &settings);
+  }
+  return SettingText<K>(settings);
+}
+
+// Sets K and reads it back: a value that does not read back as written
+// cannot take effect, and the command says so instead of succeeding.
+template <typename K>
+CliResult SetAndCheck(ConfigStore& config, const Paths& paths, const std::string& value,
+                      bool quiet) {
+  std::string stored;
+  if (CliResult r = CheckSetting<K>(value, &stored); !r.ok()) return r;
+  if constexpr (K::kStore != SettingStore::kMemory) {
+    if (CliResult r = SetSetting<K>(config, paths, value); !r.ok()) return r;
+    Settings expected;
+    expected.Set<K>(K::FromStored(stored));
+    const std::string want = SettingText<K>(expected);
+    const std::string got = ReadBack<K>(config, paths);
+    const std::string key(K::kKey);
+    if (got != want) {
+      std::string why = "(vtsk config lists where each setting is kept)";
+      if constexpr (std::is_same_v<K, MaxWindows>) {
+        why = "(it is read only while \"Monitor Windows\" is set)";
+      }
+      return CliResult::Failure(key + " was written as " + want + " but reads back as " + got +
+                                ", so it cannot take effect " + why);
+    }
+    if (!quiet) {
+      std::printf("%s set to %s (read when the scheduler starts: restart it to apply)\n",
+                  key.c_str(), want.c_str());
+    }
+  }
+  return CliResult::Ok();
+}
+
+struct ListingRow {
+  std::string key, value, default_value, stored, description;
+};
+
+template <typename K>
+ListingRow RowOf(const Settings& settings) {
+  return {std::string(K::kKey), SettingText<K>(settings), SettingText<K>(Settings()),
+          std::string(StoreDescription(K::kStore)), std::string(SettingDescription(K::kKey))};
+}
+
+std::string RowJson(const ListingRow& row) {
+  return "{\"key\":" + JsonString(row.key) + ",\"value\":" + JsonString(row.value) +
+         ",\"default\":" + JsonString(row.default_value) + ",\"stored\":" +
+         JsonString(row.stored) + ",\"description\":" + JsonString(row.description) + "}";
+}
+
+std::string Listing(const std::vector<ListingRow>& rows) {
+  ListingRow header{"KEY", "VALUE", "DEFAULT", "STORED IN", "DESCRIPTION"};
+  std::size_t widths[4] = {0, 0, 0, 0};
+  auto widen = [&widths](const ListingRow& r) {
+    widths[0] = std::max(widths[0], r.key.size());
+    widths[1] = std::max(widths[1], r.value.size());
+    widths[2] = std::max(widths[2], r.default_value.size());
+    widths[3] = std::max(widths[3], r.stored.size());
+  };
+  widen(header);
+  for (const ListingRow& r : rows) widen(r);
+  std::string out;
+  auto line = [&](const ListingRow& r) {
+    const std::string* cells[4] = {&r.key, &r.value, &r.default_value, &r.stored};
+    for (int i = 0; i < 4; ++i) {
+      out += *cells[i];
+      out.append(widths[i] - cells[i]->size() + 2, ' ');
+    }
+    out += r.description;
+    out += '\n';
+  };
+  line(header);
+  for (const ListingRow& r : rows) line(r);
+  return out;
+}
+
 }  // namespace
 
 CliResult RunConfig(CommandContext& context) {
   const auto& words = context.args.positionals();
+  const bool json = context.args.Has("json");
   // Check the key and the value before anything is opened or written.
   bool known = words.empty();
-  std::string key_shown;
   if (!words.empty()) {
     Settings::ForEachKey([&]<typename K>() {
-      if (SameKey(words[0], K::kKey)) {
-        known = true;
-        key_shown = K::kKey;
-      }
+      if (SameKey(words[0], K::kKey)) known = true;
     });
     if (!known) {
       return CliResult::BadInput("unknown setting '" + words[0] + "' (vtsk config lists them)");
     }
   }
   if (words.size() == 2) {
+    if (json) return CliResult::BadInput("--json is for reading settings, not for setting one");
     CliResult check;
     Settings::ForEachKey([&]<typename K>() {
       std::string stored;
@@ -172,20 +262,32 @@ CliResult RunConfig(CommandContext& context) {
   if (words.size() == 2) {
     CliResult result;
     Settings::ForEachKey([&]<typename K>() {
-      if (SameKey(words[0], K::kKey)) result = SetSetting<K>(config, context.paths, words[1]);
+      if (SameKey(words[0], K::kKey)) {
+        result = SetAndCheck<K>(config, context.paths, words[1], context.args.Has("quiet"));
+      }
     });
     return result;
   }
   Settings settings;
   LoadSettings(config, SystemLoginName, &settings);
-  LoadIniSwitches(context.paths, &settings);
-  if (words.empty()) {
-    std::fputs(FormatSettingsListing(settings).c_str(), stdout);
-    return CliResult::Ok();
-  }
+  config.ReportUnreadableIni(LoadIniSwitches(context.paths, &settings));
+  std::vector<ListingRow> rows;
   Settings::ForEachKey([&]<typename K>() {
-    if (SameKey(words[0], K::kKey)) std::printf("%s\n", SettingText<K>(settings).c_str());
+    if (words.empty() || SameKey(words[0], K::kKey)) rows.push_back(RowOf<K>(settings));
   });
+  std::string out;
+  if (words.empty()) {
+    if (json) {
+      out = "[";
+      for (std::size_t i = 0; i < rows.size(); ++i) out += (i == 0 ? "\n" : ",\n") + RowJson(rows[i]);
+      out += "\n]\n";
+    } else {
+      out = Listing(rows);
+    }
+  } else {
+    out = json ? RowJson(rows.front()) + "\n" : rows.front().value + "\n";
+  }
+  std::fputs(out.c_str(), stdout);
   return CliResult::Ok();
 }
 

@@ -12,8 +12,13 @@
 
 #include "app/cli/command_handlers.h"
 #include "app/cli/data_store.h"
+#include "app/cli/log_lines.h"
+#include "app/cli/read_store.h"
+#include "app/cli/task_output.h"
 #include "app/cli/terminal_dialogs.h"
 #include "app/cli/text_values.h"
+#include "settings/config_store.h"
+#include "settings/setting_keys.h"
 #include "store/holidays.h"
 #include "store/table.h"
 
@@ -57,17 +62,30 @@ CliResult HolidayAdd(CommandContext& context, Dialogs& dialogs) {
 
 CliResult HolidayList(CommandContext& context, Dialogs& dialogs) {
   std::unique_ptr<Store> store;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead,
-                                  {TableId::kHolidays}, dialogs, &store);
-      !r.ok() || !store) {
+  if (CliResult r = OpenStoreForReading(context.paths.data_folder, {TableId::kHolidays}, dialogs,
+                                        &store);
+      !r.ok()) {
     return r;
   }
+  const bool json = context.args.Has("json");
+  std::string out = json ? "[" : "";
+  bool first = true;
   Table<Holidays> holidays(*store);
   holidays.SetFirst(Holidays::KeyHolidayDate);
   while (holidays.Next().ok()) {
-    std::printf("%s  %s%s\n", FormatIsoDate(holidays.rec.HolidayDate).c_str(),
-                holidays.rec.Holiday.c_str(), holidays.rec.Annual ? "  (annual)" : "");
+    const Holidays& h = holidays.rec;
+    if (json) {
+      out += first ? "\n" : ",\n";
+      out += "{\"date\":" + JsonString(FormatIsoDate(h.HolidayDate)) +
+             ",\"name\":" + JsonString(h.Holiday) +
+             ",\"annual\":" + (h.Annual ? "true" : "false") + "}";
+    } else {
+      out += FormatIsoDate(h.HolidayDate) + "  " + h.Holiday + (h.Annual ? "  (annual)" : "") + "\n";
+    }
+    first = false;
   }
+  if (json) out += first ? "]\n" : "\n]\n";
+  std::fputs(out.c_str(), stdout);
   return CliResult::Ok();
 }
 
@@ -96,6 +114,21 @@ CliResult HolidayRemove(CommandContext& context, Dialogs& dialogs) {
   return CliResult::Ok();
 }
 
+// Whether LogEvents is on, as the scheduler will read it (off when there is
+// no store yet: nothing has turned it on).
+bool LoggingIsOn(CommandContext& context) {
+  TerminalDialogs dialogs(false);
+  std::unique_ptr<Store> store;
+  if (!OpenDataStore(context.paths.data_folder, StoreAccess::kRead, {TableId::kConfiguration},
+                     dialogs, &store)
+           .ok() ||
+      !store) {
+    return false;
+  }
+  ConfigStore config(store->Main(), dialogs, context.paths);
+  return LogEvents::FromStored(config.GetConfig(LogEvents::kKey, "", kProgramIniFile));
+}
+
 volatile sig_atomic_t g_stop_follow = 0;
 void StopFollow(int) { g_stop_follow = 1; }
 
@@ -105,9 +138,9 @@ void PrintLines(std::string& pending, const char* data, std::size_t size) {
   pending.append(data, size);
   std::size_t start = 0;
   for (std::size_t nl; (nl = pending.find('\n', start)) != std::string::npos; start = nl + 1) {
-    std::size_t end = nl;
-    if (end > start && pending[end - 1] == '\r') --end;
-    std::fwrite(pending.data() + start, 1, end - start, stdout);
+    const std::string shown =
+        LogLineForDisplay(std::string_view(pending).substr(start, nl - start));
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fputc('\n', stdout);
   }
   pending.erase(0, start);
@@ -120,6 +153,9 @@ CliResult RunHoliday(CommandContext& context) {
   TerminalDialogs dialogs(isatty(STDIN_FILENO) != 0);
   if (context.args.Has("annual") && words[0] != "add") {
     return CliResult::BadInput("--annual belongs to vtsk holiday add");
+  }
+  if (context.args.Has("json") && words[0] != "list") {
+    return CliResult::BadInput("--json belongs to vtsk holiday list");
   }
   if (words[0] == "add") return HolidayAdd(context, dialogs);
   if (words[0] == "list") {
@@ -159,7 +195,31 @@ CliResult RunLog(CommandContext& context) {
     start = (prev == std::string::npos || start < 2) ? 0 : prev + 1;
     ++lines;
   }
+  const bool json = context.args.Has("json");
+  if (json && context.args.Has("follow")) {
+    return CliResult::BadInput("--json cannot be combined with --follow");
+  }
+  if (!LoggingIsOn(context)) {
+    std::fputs("vtsk: event logging is off; turn it on with: vtsk config LogEvents 1 "
+               "(and restart the scheduler)\n",
+               stderr);
+  }
   std::string pending;
+  if (json) {
+    std::string out = "[";
+    bool first = true;
+    std::string_view lines(text.data() + start, end - start);
+    while (count > 0 && !lines.empty()) {
+      const std::size_t nl = lines.find('\n');
+      out += first ? "\n" : ",\n";
+      out += LogLineJson(lines.substr(0, nl));
+      first = false;
+      lines.remove_prefix(nl == std::string_view::npos ? lines.size() : nl + 1);
+    }
+    out += first ? "]\n" : "\n]\n";
+    std::fputs(out.c_str(), stdout);
+    return CliResult::Ok();
+  }
   if (count > 0) PrintLines(pending, text.data() + start, end - start);
   pending = text.substr(end);
   std::fflush(stdout);

@@ -6,66 +6,30 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/cli/command_handlers.h"
 #include "app/cli/data_store.h"
-#include "engine/run_preview.h"
+#include "app/cli/command_table.h"
+#include "app/cli/read_store.h"
+#include "app/cli/task_change.h"
 #include "app/cli/task_input.h"
 #include "app/cli/task_lookup.h"
+#include "app/cli/task_moments.h"
+#include "app/cli/task_notes.h"
 #include "app/cli/task_output.h"
 #include "app/cli/terminal_dialogs.h"
 #include "app/cli/text_values.h"
 #include "engine/calendar.h"
-#include "engine/exceptions.h"
-#include "engine/next_occurrence.h"
-#include "store/categories.h"
 #include "store/relations.h"
-#include "store/task_numbers.h"
 
 namespace vtsk::cli {
 namespace {
-
-constexpr int kLockWaitSeconds = 2;
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // Store messages and questions of a command: asked on the terminal when
 // there is one, answered with the default button otherwise.
 TerminalDialogs CommandDialogs() { return TerminalDialogs(isatty(STDIN_FILENO) != 0); }
-
-// Runs `work` in one transaction of the main file: all of it is stored or
-// none of it.
-template <typename Work>
-CliResult InTransaction(Database& db, Work&& work) {
-  if (Status s = db.Begin(kLockWaitSeconds); !s.ok()) {
-    return CliResult::Failure("the data store is busy: " + s.text());
-  }
-  CliResult result = work();
-  if (!result.ok()) {
-    db.Rollback();
-    return result;
-  }
-  if (Status s = db.Commit(); !s.ok()) {
-    db.Rollback();
-    return CliResult::Failure("cannot save: " + s.text());
-  }
-  return result;
-}
-
-CliResult AddCategoryIfMissing(Store& store, const std::string& name) {
-  if (name.empty()) return CliResult::Ok();
-  Table<Categories> categories(store);
-  categories.Clear();
-  categories.rec.Category = name;
-  if (categories.Get(Categories::KeyCategory).ok()) return CliResult::Ok();
-  categories.Clear();
-  categories.rec.Category = name;
-  if (Status s = categories.Add(); !s.ok()) {
-    return CliResult::Failure("cannot add category '" + name + "': " + s.text());
-  }
-  return CliResult::Ok();
-}
 
 // What every command on one existing task starts with: the ID argument
 // parsed, the store opened with `tables` (Schedule among them) and the task
@@ -79,12 +43,10 @@ struct OpenedTask {
 CliResult OpenTaskOfArgument(CommandContext& context, std::initializer_list<TableId> tables,
                              Dialogs& dialogs, OpenedTask* task) {
   if (CliResult r = ParseTaskId(context.args.positionals()[0], &task->id); !r.ok()) return r;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead, tables, dialogs,
-                                  &task->store);
+  if (CliResult r = OpenStoreForReading(context.paths.data_folder, tables, dialogs, &task->store);
       !r.ok()) {
     return r;
   }
-  if (!task->store) return CliResult::BadInput("no task with ID " + std::to_string(task->id));
   task->schedule.emplace(*task->store);
   return ReadTask(*task->schedule, task->id);
 }
@@ -107,49 +69,17 @@ CliResult SetDisabled(CommandContext& context, bool disabled) {
 }  // namespace
 
 CliResult RunAdd(CommandContext& context) {
-  const Moment now = CurrentMoment(context.clock);
-  Schedule task;
-  if (CliResult r = BuildNewTask(context.args, now.date, now.time, &task); !r.ok()) return r;
-
-  TerminalDialogs dialogs = CommandDialogs();
-  std::unique_ptr<Store> store;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kWrite,
-                                  {TableId::kSchedule, TableId::kHolidays, TableId::kCategories,
-                                   TableId::kScripting, TableId::kLink},
-                                  dialogs, &store);
-      !r.ok()) {
-    return r;
+  if (context.args.Has("dry-run")) {
+    long long count = 10;
+    if (auto v = context.args.Value("count")) {
+      const auto n = ParseCount(*v, 1, 100000000);
+      if (!n) return CliResult::BadInput("bad value for -n: '" + *v + "' (expected 1 to 100000000)");
+      count = *n;
+    }
+    return PreviewTask(context, count);
   }
-  if (!DateMatchesScheduleType(task, task.Date)) {
-    std::fputs("Warning: Date given does not match schedule type.\n", stderr);
-  }
-  Database& db = store->Main();
-  Table<Schedule> schedule(db);
-  Table<Holidays> holidays(db);
-  std::int32_t id = 0;
-  CliResult result = InTransaction(db, [&]() -> CliResult {
-    if (CliResult r = AddCategoryIfMissing(*store, task.Category); !r.ok()) return r;
-    // The number is reserved as the task editor reserves it: the highest ID + 1.
-    if (Status s = NextScheduleId(db, &id); !s.ok()) {
-      return CliResult::Failure("cannot number the new task: " + s.text());
-    }
-    schedule.Clear();
-    schedule.rec = task;
-    schedule.rec.ID = id;
-    if (Status s = schedule.Add(); !s.ok()) {
-      return CliResult::Failure("cannot add the task: " + s.text());
-    }
-    const ExceptionContext exceptions{holidays, db, context.clock, dialogs};
-    if (!ApplyExceptions(schedule, exceptions, /*keep_previous_copy=*/false)) {
-      if (Status s = schedule.Put(); !s.ok()) {
-        return CliResult::Failure("cannot add the task: " + s.text());
-      }
-    }
-    return CliResult::Ok();
-  });
-  if (!result.ok()) return result;
-  Print(std::to_string(id) + "\n");
-  return result;
+  if (context.args.Has("count")) return CliResult::BadInput("-n belongs to vtsk add --dry-run");
+  return AddTask(context);
 }
 
 CliResult RunList(CommandContext& context) {
@@ -163,14 +93,15 @@ CliResult RunList(CommandContext& context) {
   const bool all = context.args.Has("all");
   const bool json = context.args.Has("json");
   std::unique_ptr<Store> store;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead,
-                                  {TableId::kSchedule}, dialogs, &store);
+  if (CliResult r = OpenStoreForReading(context.paths.data_folder, {TableId::kSchedule}, dialogs,
+                                        &store);
       !r.ok()) {
     return r;
   }
+  const Moment now = CurrentMoment(context.clock);
   std::string out = json ? "[" : TaskListHeader() + "\n";
   long long shown = 0;
-  if (store) {
+  {
     Table<Schedule> schedule(*store);
     // Enabled tasks come first in this key, in due order; disabled rows
     // (history copies and switched-off tasks) follow.
@@ -184,7 +115,7 @@ CliResult RunList(CommandContext& context) {
         out += shown == 0 ? "\n" : ",\n";
         out += TaskJson(schedule.rec);
       } else {
-        out += TaskListLine(schedule.rec);
+        out += TaskListLine(schedule.rec, now.date, now.time);
         out += '\n';
       }
       ++shown;
@@ -218,48 +149,30 @@ CliResult RunNext(CommandContext& context) {
     if (!n) return CliResult::BadInput("bad value for -n: '" + *v + "' (expected 1 to 100000000)");
     count = *n;
   }
+  bool task_options = false;
+  for (const OptionSpec& o : AddOptions()) task_options = task_options || context.args.Has(o.name);
+  if (context.args.positionals().empty()) {
+    if (!task_options) {
+      return CliResult::BadInput("vtsk next needs a task ID, or the options of a task to preview");
+    }
+    return PreviewTask(context, count);
+  }
+  if (task_options) {
+    return CliResult::BadInput("vtsk next ID takes no task options (leave out the ID for a preview)");
+  }
   OpenedTask opened;
   if (CliResult r = OpenTaskOfArgument(context, {TableId::kSchedule, TableId::kHolidays}, dialogs,
                                        &opened);
       !r.ok()) {
     return r;
   }
-  const std::int32_t id = opened.id;
-  Store* store = opened.store.get();
-  Table<Schedule>& schedule = *opened.schedule;
-  const Schedule task = schedule.rec;
-  std::optional<Schedule> copy;
-  if (task.ExceptionLink != 0 && ReadTask(schedule, task.ExceptionLink).ok()) copy = schedule.rec;
-  std::vector<Holidays> holidays;
-  if (task.ExceptHolidays) {
-    Table<Holidays> table(*store);
-    table.SetFirst(Holidays::KeyHolidayDate);
-    while (table.Next().ok()) holidays.push_back(table.rec);
-  }
+  const Schedule& task = opened.schedule->rec;
   if (task.Disabled) {
     std::fprintf(stderr, "Note: task %d is %s; these are the moments it would run if enabled.\n",
-                 id, task.Completed ? "a history copy" : "disabled");
+                 opened.id, task.Completed ? "a history copy" : "disabled");
   }
-  std::string out;
-  out.reserve(1 << 17);
-  PreviewRuns(task, copy, holidays, context.clock.Today(), count, dialogs,
-              [&out](const RunMoment& m) {
-                AppendIsoDate(out, m.date);
-                out.push_back(' ');
-                AppendHourMinute(out, m.time);
-                if (m.moved_from != 0) {
-                  out.append(" (moved from ");
-                  AppendIsoDate(out, m.moved_from);
-                  out.push_back(')');
-                }
-                out.push_back('\n');
-                if (out.size() > (1 << 16)) {
-                  Print(out);
-                  out.clear();
-                }
-              });
-  Print(out);
-  return CliResult::Ok();
+  return PrintRunMoments(*opened.store, opened.id, count, context.args.Has("json"), context.clock,
+                         dialogs);
 }
 
 CliResult RunRemove(CommandContext& context) {
@@ -276,7 +189,10 @@ CliResult RunRemove(CommandContext& context) {
   return CliResult::Ok();
 }
 
-CliResult RunEnable(CommandContext& context) { return SetDisabled(context, false); }
+CliResult RunEnable(CommandContext& context) {
+  if (CliResult r = RefuseEnablingHistoryCopy(context); !r.ok()) return r;
+  return SetDisabled(context, false);
+}
 CliResult RunDisable(CommandContext& context) { return SetDisabled(context, true); }
 
 }  // namespace vtsk::cli

@@ -36,6 +36,16 @@ const char* Lookup(const Choice (&table)[N], std::string_view name) {
   return nullptr;
 }
 
+// The option word of a stored text (trailing blanks ignored); null if none.
+template <std::size_t N>
+const char* WordOf(const Choice (&table)[N], std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  for (const Choice& c : table) {
+    if (c.text == text) return c.name.data();
+  }
+  return nullptr;
+}
+
 template <std::size_t N>
 std::string Names(const Choice (&table)[N]) {
   std::string out;
@@ -93,6 +103,12 @@ bool SetDays(const std::string& list, Schedule* t, std::string* bad) {
 const char* TaskTypeText(std::string_view name) { return Lookup(kTaskTypes, name); }
 const char* ScheduleTypeText(std::string_view name) { return Lookup(kRules, name); }
 const char* EveryTypeText(std::string_view name) { return Lookup(kUnits, name); }
+const char* ShiftTypeText(std::string_view name) { return Lookup(kShifts, name); }
+
+const char* TaskTypeWord(std::string_view text) { return WordOf(kTaskTypes, text); }
+const char* ScheduleTypeWord(std::string_view text) { return WordOf(kRules, text); }
+const char* EveryTypeWord(std::string_view text) { return WordOf(kUnits, text); }
+const char* ShiftTypeWord(std::string_view text) { return WordOf(kShifts, text); }
 
 CliResult BuildNewTask(const ParsedArgs& args, Date today, Time now, Schedule* task) {
   Schedule t;

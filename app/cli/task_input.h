@@ -19,5 +19,12 @@ CliResult BuildNewTask(const ParsedArgs& args, Date today, Time now, Schedule* t
 const char* TaskTypeText(std::string_view name);      // "run" -> "Run Program"; null if unknown
 const char* ScheduleTypeText(std::string_view name);  // "day-of-week" -> "Day of Week"
 const char* EveryTypeText(std::string_view name);     // "hours" -> "hour(s)"
+const char* ShiftTypeText(std::string_view name);     // "next" -> "Next Day"
+
+// The other way: the option word of a stored text, null if it has none.
+const char* TaskTypeWord(std::string_view text);      // "Run Program" -> "run"
+const char* ScheduleTypeWord(std::string_view text);  // "Day of Week" -> "day-of-week"
+const char* EveryTypeWord(std::string_view text);     // "hour(s)" -> "hours"
+const char* ShiftTypeWord(std::string_view text);     // "Next Day" -> "next"
 
 }  // namespace vtsk::cli

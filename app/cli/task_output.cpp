@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/cli/task_input.h"
 #include "app/cli/text_values.h"
 
 namespace vtsk::cli {
@@ -17,7 +18,6 @@ void Field(std::string& out, const char* name, const std::string& json_value) {
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
 std::string DateJson(Date d) { return d == 0 ? "null" : JsonString(FormatIsoDate(d)); }
-std::string TimeJson(Time t) { return t == 0 ? "null" : JsonString(FormatHourMinute(t)); }
 
 std::string State(const Schedule& t) {
   if (t.Disabled && t.Completed) return "history";
@@ -109,64 +109,75 @@ std::string RuleText(const Schedule& t) {
 }
 
 std::string TaskJson(const Schedule& t) {
+  // The names and values are those of the add options, so that a task can
+  // be fed back; what no option sets follows them.
+  auto word = [](const char* w, const std::string& stored) {
+    return JsonString(w != nullptr ? std::string(w) : stored);
+  };
+  std::string except;
+  if (t.ExceptWeekends) except += "weekends,";
+  if (t.ExceptWeekdays) except += "weekdays,";
+  if (t.ExceptHolidays) except += "holidays,";
+  if (!except.empty()) except.pop_back();
   std::string out = "{";
   Field(out, "id", std::to_string(t.ID));
   Field(out, "description", JsonString(t.Description));
-  Field(out, "type", JsonString(t.TaskType));
-  Field(out, "category", JsonString(t.Category));
+  Field(out, "type", word(TaskTypeWord(t.TaskType), t.TaskType));
   Field(out, "command", JsonString(t.Command));
   Field(out, "folder", JsonString(t.Path));
   Field(out, "message", JsonString(t.Message));
-  Field(out, "rule", JsonString(t.ScheduleType));
+  Field(out, "category", JsonString(t.Category));
+  Field(out, "rule", word(ScheduleTypeWord(t.ScheduleType), t.ScheduleType));
   Field(out, "days", JsonString(DaysText(t)));
   Field(out, "weeks", JsonString(WeeksText(t)));
-  Field(out, "month_end", Bool(t.LastDayofMonth));
+  Field(out, "month-end", Bool(t.LastDayofMonth));
   Field(out, "every", std::to_string(t.Every));
-  Field(out, "unit", JsonString(t.EveryType));
+  Field(out, "unit", word(EveryTypeWord(t.EveryType), t.EveryType));
   Field(out, "date", DateJson(t.Date));
-  Field(out, "time", TimeJson(t.Time));
-  Field(out, "last_run_date", DateJson(t.LastRunDate));
-  Field(out, "last_run_time", TimeJson(t.LastRunTime));
-  Field(out, "advance_warning_date", DateJson(t.AdvanceWarnDate));
-  Field(out, "advance_warning_time", TimeJson(t.AdvanceWarnTime));
-  Field(out, "advance_warned", Bool(t.AdvanceWarned));
-  Field(out, "skip_next", Bool(t.SkipNextTime));
-  Field(out, "ask_if_missed", Bool(t.Warn));
-  Field(out, "skip_if_missed", Bool(t.SkipIfMissed));
+  Field(out, "time", t.Time == 0 ? "null" : JsonString(FormatClockTime(t.Time)));
+  Field(out, "advance-warning",
+        t.AdvanceWarnDate == 0
+            ? "null"
+            : JsonString(FormatIsoDate(t.AdvanceWarnDate) + " " + FormatHourMinute(t.AdvanceWarnTime)));
+  Field(out, "ask-if-missed", Bool(t.Warn));
+  Field(out, "skip-if-missed", Bool(t.SkipIfMissed));
   Field(out, "confirm", Bool(t.UserSkip));
-  Field(out, "no_history", Bool(t.NoHistory));
-  Field(out, "disabled", Bool(t.Disabled));
-  Field(out, "completed", Bool(t.Completed));
+  Field(out, "skip-next", Bool(t.SkipNextTime));
   Field(out, "alarm", t.Alarm ? JsonString(t.AlarmFile) : "null");
-  std::string except = "[";
-  const std::pair<bool, const char*> kinds[] = {
-      {t.ExceptWeekends, "weekends"}, {t.ExceptWeekdays, "weekdays"}, {t.ExceptHolidays, "holidays"}};
-  for (const auto& [on, name] : kinds) {
-    if (!on) continue;
-    if (except.size() > 1) except += ',';
-    except += JsonString(name);
-  }
-  Field(out, "except", except + "]");
-  Field(out, "except_time",
+  Field(out, "except", JsonString(except));
+  Field(out, "except-time",
         t.ExceptTime ? JsonString(FormatHourMinute(t.ExceptTimeBegin) + "-" +
-                                  FormatHourMinute(t.ExceptTimeEnd == 0 ? 8640000 : t.ExceptTimeEnd))
+                                  (t.ExceptTimeEnd == 0 ? std::string("00:00")
+                                                        : FormatHourMinute(t.ExceptTimeEnd)))
                      : "null");
-  Field(out, "shift", JsonString(t.ShiftType));
-  Field(out, "exception_link", std::to_string(t.ExceptionLink));
+  Field(out, "shift", t.ShiftType.empty() ? "null" : word(ShiftTypeWord(t.ShiftType), t.ShiftType));
+  Field(out, "no-history", Bool(t.NoHistory));
+  Field(out, "disabled", Bool(t.Disabled));
+  // Kept by the program, set by no option.
+  Field(out, "state", JsonString(State(t)));
+  Field(out, "completed", Bool(t.Completed));
+  Field(out, "advance-warned", Bool(t.AdvanceWarned));
+  Field(out, "last-run", t.LastRunDate == 0
+                             ? "null"
+                             : JsonString(FormatIsoDate(t.LastRunDate) + " " +
+                                          FormatHourMinute(t.LastRunTime)));
+  Field(out, "shifted-copy", t.ExceptionLink == 0 ? "null" : std::to_string(t.ExceptionLink));
   return out + "}";
 }
 
 std::string TaskListHeader() {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "%6s  %-10s %-5s  %-15s %-9s %s", "ID", "DATE", "TIME", "TYPE",
-                "STATE", "DESCRIPTION");
+  std::snprintf(buf, sizeof buf, "%6s  %-3s %-10s %-5s  %-17s %-15s %-9s %s", "ID", "DAY", "DATE",
+                "TIME", "LEFT", "TYPE", "STATE", "DESCRIPTION");
   return buf;
 }
 
-std::string TaskListLine(const Schedule& t) {
+std::string TaskListLine(const Schedule& t, Date today, Time now) {
+  const std::string left = t.Date == 0 ? "" : TimeLeft(today, now, t.Date, t.Time);
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%6d  %-10s %-5s  %-15s %-9s %s", t.ID,
-                FormatIsoDate(t.Date).c_str(), FormatHourMinute(t.Time).c_str(),
+  std::snprintf(buf, sizeof buf, "%6d  %-3s %-10s %-5s  %-17s %-15s %-9s %s", t.ID,
+                t.Date == 0 ? "" : std::string(WeekdayAbbreviation(t.Date)).c_str(),
+                FormatIsoDate(t.Date).c_str(), FormatHourMinute(t.Time).c_str(), left.c_str(),
                 t.TaskType.c_str(), State(t).c_str(), t.Description.c_str());
   return buf;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/date_time.h"
 #include "store/schedule.h"
 
 namespace vtsk::cli {
@@ -10,12 +11,16 @@ namespace vtsk::cli {
 // invalid UTF-8 bytes escaped, so the output always parses).
 std::string JsonString(std::string_view text);
 
-// One task as a JSON object on one line. Dates are "YYYY-MM-DD" (null for
-// no date), times "HH:MM" (null for no time).
+// One task as a JSON object on one line, in the names and values of the
+// add options ("type": "message", "rule": "day-of-week", "shift": "next"),
+// followed by what the program keeps (state, last run, ...). Dates are
+// "YYYY-MM-DD" (null for no date), times "HH:MM" or "HH:MM:SS" (null for no
+// time).
 std::string TaskJson(const Schedule& task);
 
-// One line of "vtsk list": ID, date, time, type, state, description.
-std::string TaskListLine(const Schedule& task);
+// One line of "vtsk list": ID, weekday, date, time, time left from the
+// given moment ("in 2 days 13 h"), type, state, description.
+std::string TaskListLine(const Schedule& task, Date today, Time now);
 std::string TaskListHeader();
 
 // "vtsk show": one "Field: value" line per field that matters.

@@ -99,6 +99,46 @@ std::string FormatIsoDate(Date date) {
   return out;
 }
 
+std::string FormatClockTime(Time time) {
+  std::string out = FormatHourMinute(time);
+  if (time <= 0) return out;
+  while (time > kOneDay) time -= kOneDay;
+  const int seconds = (time - 1) % kOneMinute / 100;
+  if (seconds != 0) {
+    out.push_back(':');
+    AppendDigits(out, seconds, 2);
+  }
+  return out;
+}
+
+std::string_view WeekdayAbbreviation(Date date) {
+  static constexpr std::string_view kNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  return kNames[((date % 7) + 7) % 7];
+}
+
+std::string TimeLeft(Date now_date, Time now_time, Date date, Time time) {
+  auto minutes_of = [](Date d, Time t) {
+    return static_cast<long long>(d) * 1440 + (t > 0 ? (t - 1) / kOneMinute : 0);
+  };
+  const long long diff = minutes_of(date, time) - minutes_of(now_date, now_time);
+  if (diff == 0) return "now";
+  const long long m = diff < 0 ? -diff : diff;
+  auto unit = [](long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string text;
+  if (m >= 1440) {
+    text = unit(m / 1440, "day", "days");
+    if (m % 1440 / 60 != 0) text += " " + std::to_string(m % 1440 / 60) + " h";
+  } else if (m >= 60) {
+    text = std::to_string(m / 60) + " h";
+    if (m % 60 != 0) text += " " + std::to_string(m % 60) + " min";
+  } else {
+    text = std::to_string(m) + " min";
+  }
+  return diff > 0 ? "in " + text : text + " ago";
+}
+
 std::string FormatHourMinute(Time time) {
   std::string out;
   if (time > 0) AppendHourMinute(out, time);

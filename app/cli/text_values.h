@@ -28,6 +28,18 @@ std::optional<long long> ParseCount(std::string_view text, long long min, long l
 std::string FormatIsoDate(Date date);         // "" for 0
 std::string FormatHourMinute(Time time);      // "" for 0; the time of day of a later-day time
 
+// "HH:MM", or "HH:MM:SS" when the time has seconds: the form --time takes
+// back. "" for 0.
+std::string FormatClockTime(Time time);
+
+// "Mon" for a date (the English abbreviation, as the ISO dates are fixed too).
+std::string_view WeekdayAbbreviation(Date date);
+
+// How far a moment is from now, in whole minutes: "in 2 days 13 h",
+// "in 3 h 5 min", "in 4 min", "now", and for a past moment "2 h 10 min ago".
+// The leading unit and the next one only.
+std::string TimeLeft(Date now_date, Time now_time, Date date, Time time);
+
 // Appends "YYYY-MM-DD" to `out` without allocating (the `next` listing).
 void AppendIsoDate(std::string& out, Date date);
 void AppendHourMinute(std::string& out, Time time);

@@ -100,5 +100,41 @@ TEST(ParseArguments, NamesTheBadArgument) {
   EXPECT_EQ(parsed.positionals(), (std::vector<std::string>{"ID", "--all"}));
 }
 
+TEST(TimeLeft, LeadingUnitAndTheNextOne) {
+  const Date today = DateFromCivil(2026, 12, 12);
+  const Time now = 10 * kOneHour + 30 * kOneMinute + 1;   // 10:30
+  struct Case {
+    int days;
+    int hour, minute;
+    const char* want;
+  };
+  const Case cases[] = {
+      {0, 10, 30, "now"},
+      {0, 10, 34, "in 4 min"},
+      {0, 13, 30, "in 3 h"},
+      {0, 13, 35, "in 3 h 5 min"},
+      {1, 10, 30, "in 1 day"},
+      {2, 23, 59, "in 2 days 13 h"},   // minutes beyond the second unit are dropped
+      {0, 8, 20, "2 h 10 min ago"},
+      {-3, 10, 30, "3 days ago"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(TimeLeft(today, now, today + c.days, c.hour * kOneHour + c.minute * kOneMinute + 1),
+              c.want);
+  }
+  // Seconds do not count: a moment later in the same minute is now.
+  EXPECT_EQ(TimeLeft(today, now, today, now + 5900), "now");
+}
+
+TEST(FormatClockTime, SecondsOnlyWhenThereAreAny) {
+  EXPECT_EQ(FormatClockTime(0), "");
+  EXPECT_EQ(FormatClockTime(9 * kOneHour + 1), "09:00");
+  EXPECT_EQ(FormatClockTime(9 * kOneHour + 5 * 100 + 1), "09:00:05");
+  EXPECT_EQ(*ParseClockTime(FormatClockTime(9 * kOneHour + 5 * 100 + 1)), 9 * kOneHour + 501);
+  EXPECT_EQ(WeekdayAbbreviation(DateFromCivil(2026, 12, 14)), "Mon");
+  EXPECT_EQ(WeekdayAbbreviation(DateFromCivil(2026, 12, 13)), "Sun");
+}
+
 }  // namespace
 }  // namespace vtsk::cli

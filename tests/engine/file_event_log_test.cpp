@@ -89,36 +89,51 @@ TEST_F(FileEventLogTest, WritesFixedColumnsTrimmedWithCrLf) {
                 date_time + std::string(27, 'L') + "\xE9ta" + "caf\xE9\r\n");
 }
 
-TEST_F(FileEventLogTest, DateColumnUsesTheUsersFormatElseAShortFormThatKeepsTheYear) {
+TEST_F(FileEventLogTest, DateColumnKeepsOneFormThatFitsForTheWholeFile) {
+  // The user's format when every date it gives fits the ten columns; else
+  // the ISO form, on every day alike (d3 fits on the 9th but not the 10th:
+  // it must not switch form between the two).
   struct Case {
-    Date date;
     const char* date_format;
-    const char* want;   // the ten date columns, as written
+    const char* want_9th;   // the ten date columns, as written
+    const char* want_10th;
   };
-  const Date oct31 = MakeDate(10, 31, 1959);
-  const Date oct5 = MakeDate(10, 5, 1959);
   const Case cases[] = {
-      {oct31, "d1", "10/31/59  "},
-      {oct31, "d6", "31/10/1959"},
-      {oct5, "d4", "OCT 5,1959"},   // "October 5, 1959" is too long: d3 fits
-      {oct5, "d3", "OCT 5,1959"},
-      // From the 10th on d3 has eleven characters; cut, it would lose the
-      // year's last digit ("OCT 31,195"): the ISO form keeps the whole date.
-      {oct31, "d4", "1959-10-31"},
-      {oct31, "d3", "1959-10-31"},
-      {oct31, "", "1959-10-31"},
-      {oct31, "d99", "1959-10-31"},   // not a date code
+      {"d1", "10/09/59  ", "10/10/59  "},
+      {"d6", "09/10/1959", "10/10/1959"},
+      {"d13", "1959-10-09", "1959-10-10"},
+      {"d3", "1959-10-09", "1959-10-10"},
+      {"d4", "1959-10-09", "1959-10-10"},
+      {"", "1959-10-09", "1959-10-10"},      // no format: d3
+      {"d99", "1959-10-09", "1959-10-10"},   // not a date code: d3
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date_format);
     fs::remove(path_);
     date_format_ = c.date_format;
-    clock_.Set(c.date, clock_.Now());
     auto log = MakeLog();
+    clock_.Set(MakeDate(10, 9, 1959), clock_.Now());
     log->LogEvent("x", "History");
+    clock_.Set(MakeDate(10, 10, 1959), clock_.Now());
+    log->LogEvent("y", "History");
     log->Close();
-    EXPECT_EQ(ReadAll(path_).substr(0, 10), c.want);
+    const std::vector<std::string> lines = Lines(path_);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 10), c.want_9th);
+    EXPECT_EQ(lines[1].substr(0, 10), c.want_10th);
   }
+  // A format changed while the log is open applies from the next event on.
+  fs::remove(path_);
+  date_format_ = "d3";
+  auto log = MakeLog();
+  log->LogEvent("x", "History");
+  date_format_ = "d6";
+  log->LogEvent("y", "History");
+  log->Close();
+  const std::vector<std::string> lines = Lines(path_);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 10), "1959-10-10");
+  EXPECT_EQ(lines[1].substr(0, 10), "10/10/1959");
 }
 
 TEST_F(FileEventLogTest, TimeColumnIsTheLocalesShortTimeCutToTen) {

@@ -1,5 +1,7 @@
 #include "settings/ini_file.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -152,6 +154,35 @@ TEST(IniFile, UnreadableFileIsAnErrorForLoadAndTheDefaultForReads) {
   EXPECT_FALSE(IniFile::Load(path, &ini).ok());
   EXPECT_EQ(GetProfileString(path, "Settings", "Debug", "7"), "7");
   EXPECT_FALSE(WriteProfileString(path, "Settings", "Debug", "1").ok());
+}
+
+TEST(IniFile, OnlyRegularFilesOfASaneSizeAreRead) {
+  // A FIFO would block the reader until a writer comes, a device such as
+  // /dev/zero never ends: both are refused at once, naming the file, and
+  // nothing is written over them.
+  TempFolder folder;
+  const std::string fifo = folder / "WIN.INI";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = folder / "VTSK.INI";
+  const std::string head = "[Settings]\nDebug=1\n";
+  WriteAll(big, head + std::string(IniFile::kMaxFileBytes, ';'));
+  for (const std::string& path : {fifo, std::string("/dev/zero"), big}) {
+    SCOPED_TRACE(path);
+    IniFile ini = IniFile::Parse("[x]\ny=1\n");
+    const Status s = IniFile::Load(path, &ini);
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.text().find(path), std::string::npos) << s.text();
+    EXPECT_EQ(ini.Text(), "");
+    EXPECT_EQ(GetProfileString(path, "Settings", "Debug", "7"), "7");
+  }
+  EXPECT_FALSE(WriteProfileString(fifo, "Settings", "Debug", "1").ok());
+  EXPECT_FALSE(WriteProfileString(big, "Settings", "Debug", "1").ok());
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(fs::file_size(big), head.size() + IniFile::kMaxFileBytes);
+
+  // Exactly at the limit is still read.
+  WriteAll(big, head + std::string(IniFile::kMaxFileBytes - head.size(), ';'));
+  EXPECT_EQ(GetProfileString(big, "Settings", "Debug", "7"), "1");
 }
 
 TEST(IniFile, ByteOrderMarkIsKeptAndNotPartOfTheFirstLine) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_dialogs.h"
@@ -262,6 +264,91 @@ TEST_F(ConfigTest, ReadAndWriteErrorsAreShownAndLoadingGoesOn) {
   const std::string write_prefix = "Error writing configuration information.  Code LogEvents" +
                                    std::string(40 - 9, ' ') + " - ";
   EXPECT_EQ(dialogs_.shown[0].text.substr(0, write_prefix.size()), write_prefix);
+}
+
+TEST_F(ConfigTest, HistoryExpiresIsHeldWithinItsRangeWhenReadAndWritten) {
+  // A day count that would run the expiry date past the calendar (and so
+  // remove every history copy) or below zero is taken to the nearest end.
+  const std::pair<const char*, int> read[] = {
+      {"30", 30}, {"36500", 36500}, {"36501", 36500}, {"2147483000", 36500},
+      {"99999999999", 36500}, {"-5", 0}};
+  for (auto [stored, want] : read) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(config_.PutConfig("HistoryExpires", stored).ok());
+    EXPECT_EQ(Load().Get<HistoryExpires>(), want);
+  }
+  Settings settings = Load();
+  settings.Set<HistoryExpires>(2147483000);
+  ASSERT_TRUE(SaveSettings(config_, "d3", &settings).ok());
+  EXPECT_EQ(Rows().at("HistoryExpires"), "36500");
+}
+
+// Records, for every box, whether the store was inside a transaction while
+// it was up.
+class TransactionWatchingDialogs final : public Dialogs {
+ public:
+  explicit TransactionWatchingDialogs(Database& db) : db_(db) {}
+  DialogButton Show(const MessageBoxRequest& request) override {
+    shown.push_back(request);
+    in_transaction.push_back(db_.InTransaction());
+    return request.default_button;
+  }
+  std::vector<MessageBoxRequest> shown;
+  std::vector<bool> in_transaction;
+
+ private:
+  Database& db_;
+};
+
+TEST_F(ConfigTest, WriteErrorsOfTheSettingsBatchAreShownAfterItsTransaction) {
+  // LogEvents cannot be written; every other key of the batch is still
+  // saved, and the one box comes with no transaction open.
+  Database& db = store_->Main();
+  ASSERT_TRUE(db.Exec("CREATE TRIGGER NoLog BEFORE INSERT ON Configuration "
+                      "WHEN NEW.DataType = 'LogEvents' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                  .ok());
+  TransactionWatchingDialogs dialogs(db);
+  ConfigStore config(db, dialogs, paths_);
+  Settings settings;
+  LoadSettings(config, {}, &settings);
+  settings.Set<LogEvents>(true);
+  settings.Set<NoTray>(true);
+  const Status saved = SaveSettings(config, "d3", &settings);
+  EXPECT_FALSE(saved.ok());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_FALSE(dialogs.in_transaction[0]);
+  EXPECT_EQ(dialogs.shown[0].caption, "Error!");
+  const std::string prefix = "Error writing configuration information.  Code LogEvents" +
+                             std::string(40 - 9, ' ') + " - ";
+  EXPECT_EQ(dialogs.shown[0].text.substr(0, prefix.size()), prefix);
+  EXPECT_FALSE(db.InTransaction());
+  const auto rows = Rows();
+  EXPECT_EQ(rows.count("LogEvents"), 0u);
+  EXPECT_EQ(rows.at("NoTray"), "1");
+  EXPECT_EQ(rows.size(), 21u);
+
+  // Inside a transaction of its caller, PutConfig leaves the box to it.
+  ASSERT_TRUE(db.Begin(1).ok());
+  EXPECT_FALSE(config.PutConfig("LogEvents", "1").ok());
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  ASSERT_TRUE(db.Rollback().ok());
+}
+
+TEST_F(ConfigTest, RefusedIniFileIsNamedOnceAndReadsAsEmpty) {
+  fs::create_directories(paths_.config_folder);
+  const std::string fifo = (fs::path(paths_.config_folder) / "VTSK.INI").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const Settings loaded = Load();   // every key falls back to VTSK.INI
+  EXPECT_EQ(loaded, Settings());
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_NE(dialogs_.shown[0].text.find(fifo), std::string::npos) << dialogs_.shown[0].text;
+  EXPECT_EQ(dialogs_.shown[0].caption, "Error!");
+
+  Settings switches;
+  const Status s = LoadIniSwitches(paths_, &switches);
+  EXPECT_FALSE(s.ok());
+  EXPECT_NE(s.text().find(fifo), std::string::npos);
+  EXPECT_EQ(switches.Get<Debug>(), 0);
 }
 
 TEST_F(ConfigTest, IniOnlySwitches) {
