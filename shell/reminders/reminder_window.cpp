@@ -1,5 +1,6 @@
 #include "shell/reminders/reminder_window.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QApplication>
@@ -80,7 +81,10 @@ ReminderWindow::ReminderWindow(Reminder reminder, ReminderVariant variant,
   BuildContents();
 
   const bool reply = variant_ == ReminderVariant::kReplyWindow;
-  resize(DialogUnits(*this, reply ? 223 : 195, 105));
+  // The buttons' captions decide when the font makes them wider than the
+  // window's usual size.
+  const QSize usual = DialogUnits(*this, reply ? 223 : 195, 105);
+  resize(std::max(usual.width(), sizeHint().width()), usual.height());
   setMinimumSize(DialogUnits(*this, 50, 50));
 
   timer_->setObjectName(QStringLiteral("RepeatAlarmTimer"));

@@ -16,6 +16,7 @@
 #include "shell/reminders/reminder_placement.h"
 #include "tests/engine/engine_fakes.h"
 #include "tests/engine/reminder_store_fixture.h"
+#include "tests/widget_screenshots.h"
 
 namespace vtsk {
 
@@ -43,6 +44,7 @@ class ReminderWidgetTest : public ReminderStoreTest {
   }
 
   void TearDown() override {
+    test_support::SaveScreenshots();
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QTest::qWait(0);   // let the closed windows delete themselves
     reminders_.reset();
