@@ -34,6 +34,10 @@ QDBusMessage NotifyCall(const NotificationContent& content) {
   return call;
 }
 
+QDBusMessage CapabilitiesCall() { return NotificationCall(QStringLiteral("GetCapabilities")); }
+
+QString PlainBody(const QString& text) { return text.toHtmlEscaped(); }
+
 QDBusMessage CloseNotificationCall(quint32 id) {
   QDBusMessage call = NotificationCall(QStringLiteral("CloseNotification"));
   call << id;

@@ -26,6 +26,13 @@ bool NotificationServerPresent(const QDBusConnection& bus);
 // an icon; it never starts a server.
 QDBusMessage NotifyCall(const NotificationContent& content);
 
+// The call that asks the server what it can do ("body-markup", "actions", ...).
+QDBusMessage CapabilitiesCall();
+
+// `text` for the body of a server that reads markup in it: shown as written,
+// not taken for markup.
+QString PlainBody(const QString& text);
+
 // The call that withdraws notification `id`.
 QDBusMessage CloseNotificationCall(quint32 id);
 

@@ -102,7 +102,6 @@ void ReminderWindow::BuildContents() {
   auto* title = new QLineEdit(Trimmed(reminder_.title), panel);
   title->setObjectName(QStringLiteral("Title"));
   title->setReadOnly(true);
-  title->setMaxLength(40);
   title->setCursorPosition(0);
   panel_layout->addWidget(title);
   auto* text = new QPlainTextEdit(DisplayText(reminder_.text), panel);

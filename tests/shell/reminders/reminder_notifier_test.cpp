@@ -20,11 +20,13 @@ class FakeNotificationServer final : public QDBusVirtualObject {
     calls.push_back(message);
     QDBusMessage reply = message.createReply();
     if (message.member() == QLatin1String("Notify")) reply << ++last_id;
+    if (message.member() == QLatin1String("GetCapabilities")) reply << capabilities;
     connection.send(reply);
     return true;
   }
   std::vector<QDBusMessage> calls;
   quint32 last_id = 0;
+  QStringList capabilities{QStringLiteral("actions")};
 };
 
 class ReminderNotifierTest : public ReminderWidgetTest {
@@ -103,6 +105,19 @@ TEST_F(ReminderNotifierTest, EachReminderIsSentAndWithdrawnWhenItsWindowCloses) 
   ReminderWidgetTest::Click(OnlyShown("ShowMessage"), "Close");
   ASSERT_TRUE(QTest::qWaitFor([&] { return CallsOf("CloseNotification").size() == 1; }, 5000));
   EXPECT_EQ(CallsOf("CloseNotification")[0].arguments().value(0).toUInt(), 1u);
+}
+
+TEST_F(ReminderNotifierTest, TheTextIsShownAsWrittenByAServerThatReadsMarkup) {
+  for (bool markup : {false, true}) {
+    server_object_.capabilities = markup ? QStringList{"actions", "body-markup"}
+                                         : QStringList{"actions"};
+    if (!markup) StartServer();
+    reminders_->Open(MakeReminder("Backup", "Run <b>backup</b> & check"));
+    const size_t sent = markup ? 2 : 1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CallsOf("Notify").size() == sent; }, 5000));
+    EXPECT_EQ(CallsOf("Notify").back().arguments().value(4).toString(),
+              markup ? "Run &lt;b&gt;backup&lt;/b&gt; &amp; check" : "Run <b>backup</b> & check");
+  }
 }
 
 TEST_F(ReminderNotifierTest, ClickingTheNotificationBringsItsWindowForward) {
