@@ -19,6 +19,7 @@
 #include "store/store.h"
 #include "store/table.h"
 #include "tests/temp_folder.h"
+#include "tests/widget_names.h"
 #include "tests/widget_screenshots.h"
 
 namespace vtsk {
@@ -110,6 +111,10 @@ TEST_F(SetupWindowTest, HasItsTitlePagesAndTheTenDateFormatsInOrder) {
   EXPECT_TRUE(formats->itemData(0, Qt::ToolTipRole).toString().contains("short date"));
   EXPECT_TRUE(formats->itemData(0, Qt::ToolTipRole).toString().contains("10/31/59"));
   EXPECT_TRUE(formats->itemData(9, Qt::ToolTipRole).toString().contains("long date"));
+}
+
+TEST_F(SetupWindowTest, EveryInputHasAName) {
+  EXPECT_EQ(test_support::BadlyNamedInputs(*Open()), std::vector<std::string>{});
 }
 
 struct RangeCase {

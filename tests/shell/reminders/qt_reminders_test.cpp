@@ -1,6 +1,7 @@
 #include "shell/reminders/qt_reminders.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include "engine/task_execution.h"
@@ -88,6 +89,10 @@ TEST_F(ReminderWidgetTest, ThePlainBoxShowsTheTextAsPlainTextUnderTheTitle) {
   EXPECT_EQ(box->textFormat(), Qt::PlainText);
   EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
   EXPECT_EQ(reminders_->OpenCount(), 0);   // boxes are not counted
+
+  QPointer<QMessageBox> guarded(box);
+  QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, 2000));
 }
 
 // The engine opens windows while fewer than 60 are open and shows the

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "tests/shell/reminders/reminder_widget_fixture.h"
+#include "tests/widget_names.h"
 
 namespace vtsk {
 namespace {
@@ -32,6 +33,18 @@ TEST_F(ReminderWindowTest, ShowsTitleAndTextWithTheOrdinaryButtons) {
   EXPECT_EQ(w->findChild<QPushButton*>("AddToDo")->text(), "&Add to To Do List");
   EXPECT_EQ(w->findChild<QPushButton*>("Close")->text(), "Cl&ose");
   EXPECT_EQ(w->findChild<QPushButton*>("Reply"), nullptr);
+}
+
+TEST_F(ReminderWindowTest, EveryInputOfEachVariantHasAName) {
+  Reminder reply = MakeReminder();
+  reply.reply_folder = "/home/bob";
+  reminders_->Open(MakeReminder());
+  reminders_->Open(reply);
+  for (const char* name : {"ShowMessage", "ShowMessageWithReplyPath"}) {
+    QWidget* w = OnlyShown(name);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(test_support::BadlyNamedInputs(*w), std::vector<std::string>{}) << name;
+  }
 }
 
 TEST_F(ReminderWindowTest, TheReplyWindowOffersToDoAndAReplyThatCannotBePressedYet) {
