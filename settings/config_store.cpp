@@ -54,8 +54,20 @@ std::string ConfigStore::GetConfig(std::string_view key, std::string_view defaul
   return value;
 }
 
+MessageBoxRequest WriteErrorMessage(std::string_view key, const Status& status) {
+  return {"Error writing configuration information.  Code " + PaddedConfigKey(key) + " - " +
+              status.text(),
+          "Error!", DialogIcon::kExclamation, kButtonOk, kButtonOk};
+}
+
 Status ConfigStore::PutConfig(std::string_view key, std::string_view value,
                               std::string_view /*ini_file*/) {
+  Status s = WriteConfig(key, value);
+  if (!s.ok()) dialogs_.Show(WriteErrorMessage(key, s));
+  return s;
+}
+
+Status ConfigStore::WriteConfig(std::string_view key, std::string_view value) {
   std::string text(value);
   CutToCharacters(text, Configuration::kDataValueWidth);
 
@@ -70,11 +82,6 @@ Status ConfigStore::PutConfig(std::string_view key, std::string_view value,
     table_.rec.DataType = std::string(key);
     table_.rec.DataValue = text;
     s = table_.Add();
-  }
-  if (!s.ok()) {
-    dialogs_.Show({"Error writing configuration information.  Code " +
-                       PaddedConfigKey(key) + " - " + s.text(),
-                   "Error!", DialogIcon::kExclamation, kButtonOk, kButtonOk});
   }
   return s;
 }

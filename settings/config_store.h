@@ -37,6 +37,10 @@ class ConfigStore {
   Status PutConfig(std::string_view key, std::string_view value,
                    std::string_view ini_file = {});
 
+  // PutConfig without the message: for writes made inside a transaction,
+  // whose failure is shown (WriteErrorMessage) once the transaction ended.
+  Status WriteConfig(std::string_view key, std::string_view value);
+
   Dialogs& dialogs() { return dialogs_; }
   const Paths& paths() const { return paths_; }
   Database& database() { return database_; }
@@ -47,6 +51,9 @@ class ConfigStore {
   Paths paths_;
   Table<Configuration> table_;
 };
+
+// "Error writing configuration information.  Code ..." for `key`.
+MessageBoxRequest WriteErrorMessage(std::string_view key, const Status& status);
 
 // The key as the messages show it: padded with blanks to the 40 characters
 // of the key column.

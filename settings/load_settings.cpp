@@ -32,15 +32,30 @@ Status Save(ConfigStore& config, const Settings& settings) {
   return config.PutConfig(K::kKey, K::ToStored(settings.Get<K>()), kProgramIniFile);
 }
 
-template <typename... Keys>
-Status SaveAll(ConfigStore& config, const Settings& settings) {
+// The writes of the settings window's OK. Inside the batch's transaction
+// they show nothing and keep the first failure with its key; outside one
+// each goes through PutConfig, which shows its own failure.
+struct BatchWriter {
+  ConfigStore& config;
+  bool batch;
   Status first;
-  auto one = [&](Status s) {
-    if (first.ok() && !s.ok()) first = std::move(s);
-  };
-  (one(Save<Keys>(config, settings)), ...);
-  return first;
-}
+  std::string first_key;
+
+  template <typename K>
+  void Save(const Settings& settings) {
+    const std::string value = K::ToStored(settings.Get<K>());
+    Status s = batch ? config.WriteConfig(K::kKey, value)
+                     : config.PutConfig(K::kKey, value, kProgramIniFile);
+    if (first.ok() && !s.ok()) {
+      first = std::move(s);
+      first_key = std::string(K::kKey);
+    }
+  }
+  template <typename... Keys>
+  void SaveAll(const Settings& settings) {
+    (Save<Keys>(settings), ...);
+  }
+};
 
 }  // namespace
 
@@ -116,35 +131,38 @@ void LoadIniSwitches(const Paths& paths, Settings* settings) {
 Status SaveSettings(ConfigStore& config, std::string_view date_format_when_opened,
                     Settings* settings) {
   // One transaction for the batch; when it cannot be had, the keys are
-  // still written one by one.
+  // still written one by one. Inside the batch a failed write is not shown
+  // at once: the first one is shown after the transaction has ended, so
+  // that no box waits for the user with the store's write lock held.
   Database& db = config.database();
   const bool batch = !db.InTransaction() && db.Begin(2).ok();
+  BatchWriter writer{config, batch};
 
-  Status first = SaveAll<HistoryExpires, RemoveUncompleted, StartUpSchedule, StartUpToDo,
-                         StartUpClipboardSaver, StartUpContacts, StartUpActive,
-                         StartUpMinimized, FullSchedule, NoTray, MaximizeOnRun,
-                         UseExternalMessage, MultiUser, UserID, LogEvents,
-                         MonitorClipboard, UseModalMessage, MaxClipboardEntries>(
-      config, *settings);
-  auto keep = [&](Status s) {
-    if (first.ok() && !s.ok()) first = std::move(s);
-  };
+  writer.SaveAll<HistoryExpires, RemoveUncompleted, StartUpSchedule, StartUpToDo,
+                 StartUpClipboardSaver, StartUpContacts, StartUpActive, StartUpMinimized,
+                 FullSchedule, NoTray, MaximizeOnRun, UseExternalMessage, MultiUser, UserID,
+                 LogEvents, MonitorClipboard, UseModalMessage, MaxClipboardEntries>(*settings);
 
   settings->Set<RepeatAlarmInterval>(
       RepeatAlarmInterval::ForSaving(settings->Get<RepeatAlarmInterval>()));
-  keep(Save<RepeatAlarmInterval>(config, *settings));
+  writer.Save<RepeatAlarmInterval>(*settings);
 
-  keep(Save<ScriptingDelay>(config, *settings));
-  keep(Save<BurstSize>(config, *settings));
+  writer.Save<ScriptingDelay>(*settings);
+  writer.Save<BurstSize>(*settings);
+  Status first = std::move(writer.first);
   if (batch) {
-    if (Status s = db.Commit(); !s.ok()) {
-      (void)db.Rollback();
-      config.dialogs().Show({"Error writing configuration information.  Code " +
-                                 PaddedConfigKey("") + " - " + s.text(),
-                             "Error!", DialogIcon::kExclamation, kButtonOk, kButtonOk});
-      keep(std::move(s));
+    Status committed = db.Commit();
+    if (!committed.ok()) (void)db.Rollback();
+    if (!first.ok()) {
+      config.dialogs().Show(WriteErrorMessage(writer.first_key, first));
+    } else if (!committed.ok()) {
+      config.dialogs().Show(WriteErrorMessage("", committed));
+      first = std::move(committed);
     }
   }
+  auto keep = [&](Status s) {
+    if (first.ok() && !s.ok()) first = std::move(s);
+  };
   Load<ScriptingDelay>(config, settings);
   Load<BurstSize>(config, settings);
 

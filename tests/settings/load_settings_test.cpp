@@ -264,6 +264,46 @@ TEST_F(ConfigTest, ReadAndWriteErrorsAreShownAndLoadingGoesOn) {
   EXPECT_EQ(dialogs_.shown[0].text.substr(0, write_prefix.size()), write_prefix);
 }
 
+// Records whether the store was inside a transaction when each box came up.
+class TransactionWatchingDialogs final : public Dialogs {
+ public:
+  explicit TransactionWatchingDialogs(Database& db) : db_(db) {}
+  DialogButton Show(const MessageBoxRequest& request) override {
+    shown.push_back(request);
+    inside_transaction.push_back(db_.InTransaction());
+    return request.default_button;
+  }
+  std::vector<MessageBoxRequest> shown;
+  std::vector<bool> inside_transaction;
+
+ private:
+  Database& db_;
+};
+
+TEST_F(ConfigTest, AFailedWriteOnOkIsShownOnceAfterTheBatchEnded) {
+  TransactionWatchingDialogs dialogs(store_->Main());
+  ConfigStore config(store_->Main(), dialogs, paths_);
+  ASSERT_TRUE(store_->Main()
+                  .Exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON Configuration "
+                        "WHEN NEW.DataType IN ('LogEvents', 'MonitorClipboard') "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                  .ok());
+  Settings settings;
+  settings.Set<HistoryExpires>(30);
+  const Status s = SaveSettings(config, "d3", &settings);
+
+  EXPECT_FALSE(s.ok());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.inside_transaction, std::vector<bool>{false});
+  const std::string prefix = "Error writing configuration information.  Code LogEvents" +
+                             std::string(40 - 9, ' ') + " - ";
+  EXPECT_EQ(dialogs.shown[0].text.substr(0, prefix.size()), prefix) << dialogs.shown[0].text;
+  EXPECT_NE(dialogs.shown[0].text.find("disk full"), std::string::npos);
+  // The other keys were written.
+  EXPECT_EQ(Rows().at("HistoryExpires"), "30");
+  EXPECT_EQ(Rows().count("LogEvents"), 0u);
+}
+
 TEST_F(ConfigTest, IniOnlySwitches) {
   struct Case {
     std::string win_ini;
