@@ -9,8 +9,8 @@ namespace vtsk {
 namespace {
 
 QDBusMessage NotificationCall(const QString& method) {
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kNotificationService, kNotificationPath, kNotificationService, method);
+  QDBusMessage call = QDBusMessage::createMethodCall(kNotificationService, kNotificationPath,
+                                                     kNotificationService, method);
   call.setAutoStartService(false);
   return call;
 }

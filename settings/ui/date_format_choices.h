@@ -13,7 +13,7 @@ struct DateFormatChoice {
 };
 
 inline constexpr std::array<DateFormatChoice, 10> kDateFormatChoices = {{
-    {"Windows Default", "d17"},   // the locale's short date
+    {"Windows Default", "d17"},  // the locale's short date
     {"October 31, 1959", "d4"},
     {"OCT 31,1959", "d3"},
     {"10/31/59", "d1"},

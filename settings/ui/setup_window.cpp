@@ -25,8 +25,7 @@ QString Text(std::string_view text) {
 
 QString Name(std::string_view key) { return Text(key); }
 
-QSpinBox* Spin(QWidget* parent, const QString& name, int min, int max, int value,
-               const char* tip) {
+QSpinBox* Spin(QWidget* parent, const QString& name, int min, int max, int value, const char* tip) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(name);
   spin->setRange(min, max);
@@ -38,11 +37,16 @@ QSpinBox* Spin(QWidget* parent, const QString& name, int min, int max, int value
 // The names the housekeeping buttons are found by.
 QString ButtonName(HousekeepingCommand command) {
   switch (command) {
-    case HousekeepingCommand::kClearDisabledTasks: return QStringLiteral("ClearDisabledTasks");
-    case HousekeepingCommand::kClearCompletedTasks: return QStringLiteral("ClearCompletedTasks");
-    case HousekeepingCommand::kClearToDoList: return QStringLiteral("ClearToDoList");
-    case HousekeepingCommand::kResetWindowSettings: return QStringLiteral("ResetWindowSettings");
-    case HousekeepingCommand::kClearScriptQueue: return QStringLiteral("ClearScriptQueue");
+    case HousekeepingCommand::kClearDisabledTasks:
+      return QStringLiteral("ClearDisabledTasks");
+    case HousekeepingCommand::kClearCompletedTasks:
+      return QStringLiteral("ClearCompletedTasks");
+    case HousekeepingCommand::kClearToDoList:
+      return QStringLiteral("ClearToDoList");
+    case HousekeepingCommand::kResetWindowSettings:
+      return QStringLiteral("ResetWindowSettings");
+    case HousekeepingCommand::kClearScriptQueue:
+      return QStringLiteral("ClearScriptQueue");
   }
   return {};
 }
@@ -63,7 +67,7 @@ SetupWindow::SetupWindow(SetupSeams seams, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   auto* pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("Pages"));
-  pages->setUsesScrollButtons(false);   // every page's tab stays in view
+  pages->setUsesScrollButtons(false);  // every page's tab stays in view
   pages->addTab(StartUpPage(), QStringLiteral("Start Up"));
   pages->addTab(GeneralPage(), QStringLiteral("General"));
   pages->addTab(HistoryPage(), QStringLiteral("History"));
@@ -84,6 +88,7 @@ SetupWindow::SetupWindow(SetupSeams seams, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+  if (seams_.restore_place) seams_.restore_place(*this, kPlacementName);
 }
 
 template <typename K>
@@ -102,8 +107,8 @@ QCheckBox* SetupWindow::AddFlag(QVBoxLayout* layout, const char* caption, const 
 
 template <typename K>
 QSpinBox* SetupWindow::LiveNumber(int min, int max, const char* tip) {
-  QSpinBox* spin = Spin(this, Name(K::kKey), min, max,
-                        static_cast<int>(seams_.settings.Get<K>()), tip);
+  QSpinBox* spin =
+      Spin(this, Name(K::kKey), min, max, static_cast<int>(seams_.settings.Get<K>()), tip);
   connect(spin, &QSpinBox::valueChanged, this, [this](int value) {
     seams_.settings.Set<K>(static_cast<typename K::Value>(value));
     Changed();
@@ -136,12 +141,12 @@ QWidget* SetupWindow::GeneralPage() {
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Maximum # of clipboard entries:"),
-               LiveNumber<MaxClipboardEntries>(MaxClipboardEntries::kMin,
-                                               MaxClipboardEntries::kMax, nullptr));
-  form->addRow(QStringLiteral("Repeat alarms every # seconds:"),
-               LiveNumber<RepeatAlarmInterval>(
-                   RepeatAlarmInterval::kMin, RepeatAlarmInterval::kMax,
-                   "Number of seconds between alarms (0=do not repeat)"));
+               LiveNumber<MaxClipboardEntries>(MaxClipboardEntries::kMin, MaxClipboardEntries::kMax,
+                                               nullptr));
+  form->addRow(
+      QStringLiteral("Repeat alarms every # seconds:"),
+      LiveNumber<RepeatAlarmInterval>(RepeatAlarmInterval::kMin, RepeatAlarmInterval::kMax,
+                                      "Number of seconds between alarms (0=do not repeat)"));
   form->addRow(QStringLiteral("Date format to use:"), DateFormats());
   layout->addLayout(form);
   layout->addStretch(1);
@@ -152,8 +157,8 @@ QComboBox* SetupWindow::DateFormats() {
   date_format_ = new QComboBox(this);
   date_format_->setObjectName(Name(DateFormat::kKey));
   // Day 0 of the program's dates is 28 December 1800.
-  const Date example = static_cast<Date>(QDate(1959, 10, 31).toJulianDay() -
-                                         QDate(1800, 12, 28).toJulianDay());
+  const Date example =
+      static_cast<Date>(QDate(1959, 10, 31).toJulianDay() - QDate(1800, 12, 28).toJulianDay());
   for (const DateFormatChoice& choice : kDateFormatChoices) {
     date_format_->addItem(Text(choice.shown), Text(choice.code));
     QString tip;
@@ -185,8 +190,8 @@ QWidget* SetupWindow::HistoryPage() {
   auto* layout = new QVBoxLayout(page);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Removed Completed Tasks After:"), page));
-  row->addWidget(LiveNumber<HistoryExpires>(0, kMaxHistoryDays,
-                                            "History expires in how many days"));
+  row->addWidget(
+      LiveNumber<HistoryExpires>(0, kMaxHistoryDays, "History expires in how many days"));
   row->addWidget(new QLabel(QStringLiteral("Days"), page));
   row->addStretch(1);
   layout->addLayout(row);
@@ -219,9 +224,8 @@ QWidget* SetupWindow::HousekeepingPage() {
     button->setObjectName(ButtonName(text.command));
     button->setAutoDefault(false);
     const HousekeepingCommand command = text.command;
-    connect(button, &QPushButton::clicked, this, [this, command] {
-      RunHousekeeping(command, seams_.housekeeping, seams_.dialogs);
-    });
+    connect(button, &QPushButton::clicked, this,
+            [this, command] { RunHousekeeping(command, seams_.housekeeping, seams_.dialogs); });
     layout->addWidget(button);
   }
   layout->addStretch(1);
@@ -230,6 +234,10 @@ QWidget* SetupWindow::HousekeepingPage() {
 
 void SetupWindow::Changed() {
   if (seams_.changed) seams_.changed(seams_.settings);
+}
+
+void SetupWindow::SavePlace() {
+  if (seams_.save_place) seams_.save_place(*this, kPlacementName);
 }
 
 void SetupWindow::accept() {
@@ -245,6 +253,7 @@ void SetupWindow::accept() {
   // either way, as the values stay live until the next start.
   (void)SaveSettings(seams_.config, date_format_when_opened_, &settings);
   Changed();
+  SavePlace();
   QDialog::accept();
 }
 
@@ -253,6 +262,7 @@ void SetupWindow::reject() {
   done_ = true;
   LoadSettings(seams_.config, seams_.login_name, &seams_.settings);
   Changed();
+  SavePlace();
   QDialog::reject();
 }
 

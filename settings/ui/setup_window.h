@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <QDialog>
 
@@ -22,14 +23,18 @@ namespace vtsk {
 
 // What the settings window works with. All references outlive the window.
 struct SetupSeams {
-  ConfigStore& config;     // its Dialogs show the save errors and "Information"
-  Settings& settings;      // the live settings, edited in place
+  ConfigStore& config;  // its Dialogs show the save errors and "Information"
+  Settings& settings;   // the live settings, edited in place
   LoginNameSource login_name;
   HousekeepingTargets housekeeping;
-  Dialogs& dialogs;        // the housekeeping questions and results
+  Dialogs& dialogs;  // the housekeeping questions and results
   // Called whenever the live settings changed (a control, OK, Cancel), so
   // that the engine and the script runner use the new values at once.
   std::function<void(const Settings&)> changed;
+  // Where the window keeps its place, under kPlacementName: restored before
+  // it is first shown, saved when it closes. Empty: nowhere.
+  std::function<void(QWidget&, std::string_view)> restore_place;
+  std::function<void(const QWidget&, std::string_view)> save_place;
   // The locale whose date forms "Windows Default" and "Windows Default 2" name.
   DateLocale date_locale = LoadDateLocale("");
 };
@@ -68,6 +73,7 @@ class SetupWindow : public QDialog {
   QSpinBox* LiveNumber(int min, int max, const char* tip);
   QComboBox* DateFormats();
   void Changed();
+  void SavePlace();
 
   SetupSeams seams_;
   std::string date_format_when_opened_;

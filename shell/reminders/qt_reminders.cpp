@@ -51,8 +51,8 @@ void QtReminders::Open(const Reminder& reminder) {
 
 void QtReminders::ShowBox(const MessageBoxRequest& box) {
   // Shown, not run: the box has no event loop of its own.
-  auto* shown = new QMessageBox(QMessageBox::NoIcon, Shown(box.caption), Shown(box.text),
-                                QMessageBox::Ok);
+  auto* shown =
+      new QMessageBox(QMessageBox::NoIcon, Shown(box.caption), Shown(box.text), QMessageBox::Ok);
   shown->setObjectName(QStringLiteral("ReminderBox"));
   shown->setTextFormat(Qt::PlainText);
   shown->setAttribute(Qt::WA_DeleteOnClose);

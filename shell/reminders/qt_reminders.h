@@ -27,10 +27,10 @@ struct QtReminderSeams {
   Database& db;
   const Clock& clock;
   Sound& sound;
-  Dialogs& dialogs;     // errors of snooze and to-do, "Saved"
+  Dialogs& dialogs;  // errors of snooze and to-do, "Saved"
   EventLog& log;
-  Shell& shell;         // the external message program
-  const Settings& settings;   // read at every reminder: the variant switches, the repeat
+  Shell& shell;              // the external message program
+  const Settings& settings;  // read at every reminder: the variant switches, the repeat
 };
 
 // The reminders of the desktop program. Open() shows a reminder the way the

@@ -14,8 +14,7 @@ ReminderNotifier::ReminderNotifier(QDBusConnection bus, QObject* parent)
     : QObject(parent), bus_(std::move(bus)) {
   if (!bus_.isConnected()) return;
   bus_.connect(kNotificationService, kNotificationPath, kNotificationService,
-               QStringLiteral("ActionInvoked"), this,
-               SLOT(OnActionInvoked(uint, QString)));
+               QStringLiteral("ActionInvoked"), this, SLOT(OnActionInvoked(uint, QString)));
 }
 
 bool ReminderNotifier::Send(const QString& summary, const QString& body,

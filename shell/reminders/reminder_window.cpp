@@ -72,7 +72,8 @@ ReminderWindow::ReminderWindow(Reminder reminder, ReminderVariant variant,
              CurrentMoment(seams.clock)),
       timer_(new QTimer(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setObjectName(variant_ == ReminderVariant::kReplyWindow ? QStringLiteral("ShowMessageWithReplyPath")
+  setObjectName(variant_ == ReminderVariant::kReplyWindow
+                    ? QStringLiteral("ShowMessageWithReplyPath")
                 : variant_ == ReminderVariant::kModalWindow ? QStringLiteral("ShowModalMessage")
                                                             : QStringLiteral("ShowMessage"));
   const QString title = Trimmed(reminder_.title);
@@ -126,8 +127,8 @@ void ReminderWindow::BuildContents() {
     answer->setEnabled(false);
   }
   row->addStretch(1);
-  QPushButton* close_button = AddButton(this, row, QStringLiteral("Cl&ose"), QStringLiteral("Close"),
-                                        QStyle::SP_DialogCloseButton);
+  QPushButton* close_button = AddButton(this, row, QStringLiteral("Cl&ose"),
+                                        QStringLiteral("Close"), QStyle::SP_DialogCloseButton);
   layout->addLayout(row);
 
   connect(snooze, &QPushButton::clicked, this, &ReminderWindow::OnSnooze);

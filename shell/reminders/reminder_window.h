@@ -24,7 +24,7 @@ struct ReminderWindowSeams {
   const Clock& clock;
   Sound& sound;
   Dialogs& dialogs;
-  const Settings& settings;   // RepeatAlarmInterval is read on every tick
+  const Settings& settings;  // RepeatAlarmInterval is read on every tick
   WindowPlacement& placement;
 };
 
@@ -63,7 +63,7 @@ class ReminderWindow : public QWidget {
   ReminderVariant variant_;
   ReminderWindowSeams seams_;
   RepeatAlarm alarm_;
-  QTimer* timer_;   // "RepeatAlarmTimer"
+  QTimer* timer_;  // "RepeatAlarmTimer"
 };
 
 // The box shown when a reminder's snooze task or to-do item cannot be added:

@@ -46,9 +46,18 @@ class SetupWindowTest : public testing::Test {
   // Loads the settings from the table and opens the window on them.
   SetupWindow* Open() {
     LoadSettings(*config_, {}, &settings_);
-    auto* window = new SetupWindow({*config_, settings_, {},
-                                    {store_->Main(), queue_, paths_}, dialogs_,
+    auto* window = new SetupWindow({*config_,
+                                    settings_,
+                                    {},
+                                    {store_->Main(), queue_, paths_},
+                                    dialogs_,
                                     [this](const Settings& s) { reported_.push_back(s); },
+                                    [this](QWidget&, std::string_view name) {
+                                      places_.push_back("restore " + std::string(name));
+                                    },
+                                    [this](const QWidget&, std::string_view name) {
+                                      places_.push_back("save " + std::string(name));
+                                    },
                                     DateLocale::Classic()});
     window->open();
     return window;
@@ -89,6 +98,7 @@ class SetupWindowTest : public testing::Test {
   ScriptQueue queue_;
   Settings settings_;
   std::vector<Settings> reported_;
+  std::vector<std::string> places_;
 };
 
 TEST_F(SetupWindowTest, HasItsTitlePagesAndTheTenDateFormatsInOrder) {
@@ -107,7 +117,7 @@ TEST_F(SetupWindowTest, HasItsTitlePagesAndTheTenDateFormatsInOrder) {
                              "10/31/1959",      "31 OCT 59",        "31 OCT 1959", "31/10/59",
                              "31/10/1959",      "Windows Default 2"};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(formats->itemText(i), expected[i]);
-  EXPECT_EQ(formats->currentText(), "OCT 31,1959");   // the stored "d3"
+  EXPECT_EQ(formats->currentText(), "OCT 31,1959");  // the stored "d3"
   EXPECT_TRUE(formats->itemData(0, Qt::ToolTipRole).toString().contains("short date"));
   EXPECT_TRUE(formats->itemData(0, Qt::ToolTipRole).toString().contains("10/31/59"));
   EXPECT_TRUE(formats->itemData(9, Qt::ToolTipRole).toString().contains("long date"));
@@ -124,10 +134,10 @@ struct RangeCase {
 
 TEST_F(SetupWindowTest, EveryNumberKeepsItsRange) {
   SetupWindow* w = Open();
-  for (const RangeCase& c : {RangeCase{"MaxClipboardEntries", 0, 999999},
-                             RangeCase{"RepeatAlarmInterval", 0, 3600},
-                             RangeCase{"ScriptingDelay", 50, 250}, RangeCase{"BurstSize", 1, 10},
-                             RangeCase{"HistoryExpires", 0, 99999}}) {
+  for (const RangeCase& c :
+       {RangeCase{"MaxClipboardEntries", 0, 999999}, RangeCase{"RepeatAlarmInterval", 0, 3600},
+        RangeCase{"ScriptingDelay", 50, 250}, RangeCase{"BurstSize", 1, 10},
+        RangeCase{"HistoryExpires", 0, 99999}}) {
     auto* spin = Find<QSpinBox>(w, c.name);
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->minimum(), c.min) << c.name;
@@ -150,9 +160,10 @@ TEST_F(SetupWindowTest, ChangesReachTheLiveSettingsAtOnceAndCancelRestoresThem) 
   Press(w, "Cancel");
   EXPECT_EQ(settings_, loaded);
   EXPECT_EQ(reported_.back(), loaded);
-  EXPECT_EQ(Rows().count("LogEvents"), 0u);   // nothing was written
+  EXPECT_EQ(Rows().count("LogEvents"), 0u);  // nothing was written
   EXPECT_TRUE(dialogs_.shown.empty());
   EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::topLevelWidgets().isEmpty(); }, 2000));
+  EXPECT_EQ(places_, (std::vector<std::string>{"restore Setup", "save Setup"}));
 }
 
 TEST_F(SetupWindowTest, OkStoresEveryKeyWithTheSavingRules) {
@@ -161,11 +172,11 @@ TEST_F(SetupWindowTest, OkStoresEveryKeyWithTheSavingRules) {
   Toggle(w, "MonitorClipboard");
   Type(w, "RepeatAlarmInterval", "3");
   Type(w, "ScriptingDelay", "120");
-  EXPECT_EQ(settings_.Get<ScriptingDelay>(), 50);   // taken over on OK only
+  EXPECT_EQ(settings_.Get<ScriptingDelay>(), 50);  // taken over on OK only
   Press(w, "OK");
 
   const std::map<std::string, std::string> rows = Rows();
-  EXPECT_EQ(rows.at("StartUpSchedule"), "1");   // the table holds 1 minus the flag
+  EXPECT_EQ(rows.at("StartUpSchedule"), "1");  // the table holds 1 minus the flag
   EXPECT_EQ(rows.at("StartUpActive"), "0");
   EXPECT_EQ(rows.at("MonitorClipboard"), "1");
   EXPECT_EQ(rows.at("RepeatAlarmInterval"), "5");
@@ -174,13 +185,14 @@ TEST_F(SetupWindowTest, OkStoresEveryKeyWithTheSavingRules) {
   EXPECT_EQ(rows.at("DateFormat"), "d3");
   EXPECT_EQ(settings_.Get<ScriptingDelay>(), 120);
   EXPECT_EQ(reported_.back(), settings_);
-  EXPECT_TRUE(dialogs_.shown.empty());   // the date format did not change
+  EXPECT_TRUE(dialogs_.shown.empty());  // the date format did not change
+  EXPECT_EQ(places_, (std::vector<std::string>{"restore Setup", "save Setup"}));
 }
 
 TEST_F(SetupWindowTest, AChangedDateFormatIsStoredAndToldOnce) {
   SetupWindow* w = Open();
-  QTest::keyClick(Find<QComboBox>(w, "DateFormat"), Qt::Key_Down);   // "10/31/59"
-  EXPECT_EQ(settings_.Get<DateFormat>(), "d3");   // taken over on OK only
+  QTest::keyClick(Find<QComboBox>(w, "DateFormat"), Qt::Key_Down);  // "10/31/59"
+  EXPECT_EQ(settings_.Get<DateFormat>(), "d3");                     // taken over on OK only
   Press(w, "OK");
 
   ASSERT_EQ(dialogs_.shown.size(), 1u);

@@ -13,7 +13,7 @@ namespace {
 struct VariantCase {
   const char* label;
   bool win_message, external_message, modal_message, reply;
-  QString shown;      // the window that appears; empty: none of ours
+  QString shown;  // the window that appears; empty: none of ours
   bool stays_on_top;
 };
 
@@ -65,12 +65,12 @@ TEST_P(QtRemindersVariantTest, ReturnsAtOnceAndTicksGoOnWhileItIsOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     , QtRemindersVariantTest,
-    testing::Values(VariantCase{"ordinary window", false, false, false, false, "ShowMessage", false},
-                    VariantCase{"modal window", false, false, true, false, "ShowModalMessage", true},
-                    VariantCase{"reply window", true, true, true, true, "ShowMessageWithReplyPath",
-                                true},
-                    VariantCase{"plain box", true, true, true, false, "ReminderBox", false},
-                    VariantCase{"external program", false, true, true, false, "", false}),
+    testing::Values(
+        VariantCase{"ordinary window", false, false, false, false, "ShowMessage", false},
+        VariantCase{"modal window", false, false, true, false, "ShowModalMessage", true},
+        VariantCase{"reply window", true, true, true, true, "ShowMessageWithReplyPath", true},
+        VariantCase{"plain box", true, true, true, false, "ReminderBox", false},
+        VariantCase{"external program", false, true, true, false, "", false}),
     [](const testing::TestParamInfo<VariantCase>& info) {
       std::string name = info.param.label;
       for (char& ch : name) {
@@ -88,7 +88,7 @@ TEST_F(ReminderWidgetTest, ThePlainBoxShowsTheTextAsPlainTextUnderTheTitle) {
   EXPECT_EQ(box->text(), "Run <b>backup</b>\nnow");
   EXPECT_EQ(box->textFormat(), Qt::PlainText);
   EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-  EXPECT_EQ(reminders_->OpenCount(), 0);   // boxes are not counted
+  EXPECT_EQ(reminders_->OpenCount(), 0);  // boxes are not counted
 
   QPointer<QMessageBox> guarded(box);
   QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -134,12 +134,12 @@ TEST_F(ReminderWidgetTest, OnlyTheOrdinaryWindowIsCountedAndKeepsItsPlace) {
   Click(OnlyShown("ShowMessage"), "Close");
   ASSERT_TRUE(QTest::qWaitFor([&] { return reminders_->OpenCount() == 0; }, 2000));
   EXPECT_EQ(placement_.calls, (std::vector<std::string>{"restore ShowMessage ShowMessage",
-                                                         "save ShowMessage ShowMessage"}));
+                                                        "save ShowMessage ShowMessage"}));
 }
 
 TEST_F(ReminderWidgetTest, AnExternalProgramThatCannotStartFallsBackToTheWindow) {
   settings_.Set<UseExternalMessage>(true);
-  shell_.results = {2};   // file not found
+  shell_.results = {2};  // file not found
   reminders_->Open(MakeReminder());
   EXPECT_NE(OnlyShown("ShowMessage"), nullptr);
   EXPECT_EQ(log_.CountOf("Message"), 1);

@@ -101,7 +101,7 @@ TEST_F(ReminderNotifierTest, EachReminderIsSentAndWithdrawnWhenItsWindowCloses) 
   EXPECT_EQ(args[4].toString(), "About lunch");
   EXPECT_TRUE(args[5].toStringList().contains("default"));
 
-  QTest::qWait(50);   // the id comes back
+  QTest::qWait(50);  // the id comes back
   ReminderWidgetTest::Click(OnlyShown("ShowMessage"), "Close");
   ASSERT_TRUE(QTest::qWaitFor([&] { return CallsOf("CloseNotification").size() == 1; }, 5000));
   EXPECT_EQ(CallsOf("CloseNotification")[0].arguments().value(0).toUInt(), 1u);
@@ -109,8 +109,8 @@ TEST_F(ReminderNotifierTest, EachReminderIsSentAndWithdrawnWhenItsWindowCloses) 
 
 TEST_F(ReminderNotifierTest, TheTextIsShownAsWrittenByAServerThatReadsMarkup) {
   for (bool markup : {false, true}) {
-    server_object_.capabilities = markup ? QStringList{"actions", "body-markup"}
-                                         : QStringList{"actions"};
+    server_object_.capabilities =
+        markup ? QStringList{"actions", "body-markup"} : QStringList{"actions"};
     if (!markup) StartServer();
     reminders_->Open(MakeReminder("Backup", "Run <b>backup</b> & check"));
     const size_t sent = markup ? 2 : 1;
@@ -136,7 +136,7 @@ TEST_F(ReminderNotifierTest, ClickingTheNotificationBringsItsWindowForward) {
   second->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(second));
 
-  Click(1);   // the first reminder's notification
+  Click(1);  // the first reminder's notification
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == first; }, 5000));
 }
 

@@ -46,7 +46,7 @@ class ReminderWidgetTest : public ReminderStoreTest {
   void TearDown() override {
     test_support::SaveScreenshots();
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-    QTest::qWait(0);   // let the closed windows delete themselves
+    QTest::qWait(0);  // let the closed windows delete themselves
     reminders_.reset();
     ReminderStoreTest::TearDown();
   }
