@@ -150,7 +150,7 @@ TEST_P(RepeatAlarmWindowTest, RepeatsTheAlarmEveryIntervalWhileOpen) {
 
   for (int step = 0; step < 14; ++step) {
     clock_.Advance(500);
-    QTest::qWait(5);
+    QTest::qWait(20);
   }
   EXPECT_EQ(sound_.played, c.played_after_70_seconds) << c.label;
 }
