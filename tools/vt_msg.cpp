@@ -5,33 +5,23 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
 #include <QMessageBox>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
-namespace {
+#include "platform/qt/desktop_notification.h"
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
+namespace {
 
 bool Notify(const QString& text) {
   QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected() || bus.interface() == nullptr) return false;
-  QDBusReply<bool> owned = bus.interface()->isServiceRegistered(kService);
-  if (!owned.isValid() || !owned.value()) return false;
-  QDBusMessage call = QDBusMessage::createMethodCall(
-      kService, QStringLiteral("/org/freedesktop/Notifications"), kService,
-      QStringLiteral("Notify"));
-  call << QStringLiteral("Vantaskel") << 0u << QString() << QStringLiteral("Vantaskel") << text
-       << QStringList() << QVariantMap() << -1;
-  call.setAutoStartService(false);
-  QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
+  if (!vtsk::NotificationServerPresent(bus)) return false;
+  QDBusMessage reply = bus.call(vtsk::NotifyCall({QStringLiteral("Vantaskel"), text}),
+                                QDBus::Block, 3000);
   return reply.type() == QDBusMessage::ReplyMessage;
 }
 
