@@ -66,7 +66,13 @@ void ProgressWindow::Stop(bool completed) {
   close();
 }
 
-void ProgressWindow::reject() { cancel_asked_ = true; }
+void ProgressWindow::reject() {
+  if (finished_) {
+    QDialog::reject();
+  } else {
+    cancel_asked_ = true;   // Escape: stop after the batch running now
+  }
+}
 
 void ProgressWindow::closeEvent(QCloseEvent* event) {
   if (finished_) {

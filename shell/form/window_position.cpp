@@ -29,10 +29,13 @@ void RestorePosition(QWidget& window, const std::string& file, std::string_view 
       PlanRestore(ReadPosition(ini, procedure), resizable, window.isMaximized(),
                   ToRect(window.geometry()), Screens());
   if (!plan.touch) return;
-  // Saved and restored as the client rectangle (geometry()), so that the
-  // window manager's frame does not make a window creep on each round.
-  if (plan.place) window.setGeometry(plan.place->x, plan.place->y, plan.place->width,
-                                     plan.place->height);
+  // The position is the frame's (move()/pos()), the size the client area's
+  // (resize()/size()): Qt's own pairs, so that the window manager's frame
+  // does not make a window creep on each round.
+  if (plan.place) {
+    window.move(plan.place->x, plan.place->y);
+    if (resizable) window.resize(plan.place->width, plan.place->height);
+  }
   if (plan.maximize) {
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
   } else {
@@ -47,6 +50,8 @@ void SavePosition(QWidget& window, const std::string& file, std::string_view pro
   // for top-level windows that have been shown.
   QRect normal = window.normalGeometry();
   if (!normal.isValid()) normal = window.geometry();
+  // From the client rectangle to the frame's position.
+  normal.moveTopLeft(normal.topLeft() - (window.geometry().topLeft() - window.pos()));
   const bool minimized = window.isMinimized();
   WritePosition(ini, procedure, ToRect(normal), window.isMaximized(), minimized);
   if (!minimized) ini.Save(file);
