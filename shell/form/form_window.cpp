@@ -36,7 +36,10 @@ int AverageCharWidth(const QWidget& widget) {
 
 FormWindow::FormWindow(std::unique_ptr<FormLogic> logic, FormContext& context, QWidget* parent)
     : QDialog(parent), logic_(std::move(logic)), context_(context) {
-  setAttribute(Qt::WA_DeleteOnClose);
+  // Not WA_DeleteOnClose: a close that arrives inside a box's event loop
+  // must not delete the window under the step that showed the box, and Qt
+  // may run that deletion before the step returns. End() deletes it once no
+  // step is running.
   setObjectName(QString::fromStdString(logic_->Procedure()));
   Build();
 }
@@ -148,9 +151,9 @@ void FormWindow::Apply(const FormStep& step) {
 }
 
 // Each step may show boxes, and a box runs a nested event loop in which the
-// user may close this window or its list. Deletion waits for the outer loop
-// (WA_DeleteOnClose uses deleteLater), so `this` stays valid until the step
-// returns; a close asked for meanwhile is carried out then.
+// user may close this window or its list. Neither is deleted while busy_ is
+// set (see closeEvent and BrowseWindow::DeleteWhenIdle); a close asked for
+// meanwhile is carried out when the step returns.
 void FormWindow::OnOk() {
   if (busy_ || ended_) return;
   busy_ = true;
@@ -192,6 +195,7 @@ void FormWindow::End() {
 void FormWindow::closeEvent(QCloseEvent* event) {
   if (ended_) {
     QDialog::closeEvent(event);
+    if (event->isAccepted()) deleteLater();
     return;
   }
   // A close while a step's box is open (the list closing from inside that
@@ -205,6 +209,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   // without asking (the user may be closing everything).
   Finish();
   QDialog::closeEvent(event);
+  deleteLater();
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {

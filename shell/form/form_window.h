@@ -30,6 +30,9 @@ class FormWindow : public QDialog {
   bool Start(Request request, std::int64_t pointer = 0);
 
   FormLogic& logic() { return *logic_; }
+  // A step is running (maybe showing a box): the window must not be deleted
+  // now, nor its parent list.
+  bool Busy() const { return busy_; }
 
  signals:
   // Emitted once, when the form ends: its response and the row it leaves.

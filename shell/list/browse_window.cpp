@@ -47,7 +47,7 @@ QPushButton* ButtonFor(QAction* action, QWidget* parent, const char* name) {
 
 BrowseWindow::BrowseWindow(ListSpec spec, FormContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window), spec_(std::move(spec)), context_(context) {
-  setAttribute(Qt::WA_DeleteOnClose);
+  // Deleted by DeleteWhenIdle, not WA_DeleteOnClose: see closeEvent.
   setObjectName(QString::fromStdString(spec_.procedure));
   setWindowTitle(QString::fromStdString(spec_.caption));
   model_ = new RecordListModel(Headings(spec_), Alignments(spec_), this);
@@ -106,6 +106,7 @@ void BrowseWindow::BuildLayout() {
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabBar(this);
   tabs_->setObjectName("Pages");
+  tabs_->setExpanding(false);
   for (const ListPage& page : spec_.pages) tabs_->addTab(QString::fromStdString(page.caption));
   tabs_->setVisible(spec_.pages.size() > 1);
   connect(tabs_, &QTabBar::currentChanged, this, &BrowseWindow::SwitchPage);
@@ -238,14 +239,24 @@ void BrowseWindow::Run(Request request) {
   form_ = form;
   connect(form, &FormWindow::formFinished, this,
           [this, anchor](Response response, qint64 pointer) { FormDone(response, pointer, anchor); });
-  const QPointer<BrowseWindow> self(this);
+  ++running_;
   form->Start(request, request == Request::kInsert ? 0 : anchor.rowid);
-  if (!self) return;
+  --running_;
+  if (closing_) DeleteWhenIdle();
+}
+
+void BrowseWindow::DeleteWhenIdle() {
+  if (running_ > 0 || (form_ && form_->Busy())) return;   // asked again when they end
+  deleteLater();
 }
 
 void BrowseWindow::FormDone(Response response, qint64 pointer, const ListRow& anchor) {
   form_ = nullptr;
-  if (closing_ || response != Response::kCompleted) return;
+  if (closing_) {
+    DeleteWhenIdle();
+    return;
+  }
+  if (response != Response::kCompleted) return;
   Reload(pointer, anchor.position ? &anchor : nullptr);
   view_->setFocus();
 }
@@ -277,11 +288,13 @@ void BrowseWindow::Locate(const QString& text) {
 void BrowseWindow::HandleReadFailure() {
   if (closing_ || showing_failure_) return;
   showing_failure_ = true;
-  const Status& error = model_->LastError();
-  const QPointer<BrowseWindow> self(this);
+  const Status error = model_->LastError();
+  ++running_;
   StandardWarning(context_.dialogs, StandardMessage::kRecordRetrieval,
                   ErrorTextOf(error.text(), error.detail()), spec_.caption);
-  if (self) showing_failure_ = false;
+  --running_;
+  showing_failure_ = false;
+  if (closing_) DeleteWhenIdle();
 }
 
 bool BrowseWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -345,15 +358,20 @@ void BrowseWindow::changeEvent(QEvent* event) {
   }
 }
 
+// A list may be closed from inside a box's event loop (its own, or one of
+// its form's): the window hides at once, but is deleted only when no step
+// of its own or of its form is still on the stack, so nothing is destroyed
+// under a running loop.
 void BrowseWindow::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
-    // An open form ends with the list (now, or when its box returns).
-    if (form_) form_->close();
     if (spec_.remember_layout) SaveLayout();
     SavePosition(*this, context_.position_file, spec_.procedure);
+    // An open form ends with the list (now, or when its box returns).
+    if (form_) form_->close();
   }
   QWidget::closeEvent(event);
+  DeleteWhenIdle();
 }
 
 std::string BrowseWindow::DesignedLayout() const {

@@ -64,6 +64,7 @@ class BrowseWindow : public QWidget {
   void SetRow(int row);
   void Locate(const QString& text);
   void HandleReadFailure();
+  void DeleteWhenIdle();
   std::string DesignedLayout() const;
   void RestoreLayout();
   void SaveLayout();
@@ -82,6 +83,7 @@ class BrowseWindow : public QWidget {
   QAction* close_ = nullptr;
   QPointer<FormWindow> form_;
   bool closing_ = false;
+  int running_ = 0;   // steps on the stack that may show boxes
   bool showing_failure_ = false;
 };
 
