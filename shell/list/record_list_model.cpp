@@ -12,6 +12,12 @@ RecordListModel::RecordListModel(std::vector<QString> headings, std::vector<bool
   right_aligned_.resize(headings_.size(), false);
 }
 
+void RecordListModel::SetPageSize(std::size_t page, std::size_t above) {
+  page_ = std::max<std::size_t>(page, 1);
+  above_ = above;
+  max_rows_ = 4 * page_;
+}
+
 void RecordListModel::SetSource(RowSource* source) {
   source_ = source;
   Replace({}, {}, true, true);
@@ -48,9 +54,9 @@ void RecordListModel::Replace(std::vector<ListRow> before_backward, std::vector<
 Status RecordListModel::ShowFirst() {
   std::vector<ListRow> rows;
   if (source_ == nullptr) return {};
-  const Status s = source_->First(kPage, &rows);
+  const Status s = source_->First(page_, &rows);
   if (!Check(s)) return s;
-  const bool end = rows.size() < kPage;
+  const bool end = rows.size() < page_;
   Replace({}, std::move(rows), true, end);
   return {};
 }
@@ -58,9 +64,9 @@ Status RecordListModel::ShowFirst() {
 Status RecordListModel::ShowLast() {
   std::vector<ListRow> rows;
   if (source_ == nullptr) return {};
-  const Status s = source_->Last(kPage, &rows);
+  const Status s = source_->Last(page_, &rows);
   if (!Check(s)) return s;
-  const bool start = rows.size() < kPage;
+  const bool start = rows.size() < page_;
   Replace(std::move(rows), {}, start, true);
   return {};
 }
@@ -69,11 +75,11 @@ Status RecordListModel::ShowAt(std::string_view text, int* row) {
   *row = -1;
   if (source_ == nullptr) return {};
   std::vector<ListRow> before, after;
-  Status s = source_->LocateBefore(text, kPage / 2, &before);
-  if (s.ok()) s = source_->LocateAfter(text, kPage, &after);
+  Status s = source_->LocateBefore(text, above_, &before);
+  if (s.ok()) s = source_->LocateAfter(text, page_, &after);
   if (!Check(s)) return s;
-  const bool start = before.size() < kPage / 2;
-  const bool end = after.size() < kPage;
+  const bool start = before.size() < above_;
+  const bool end = after.size() < page_;
   const int at = static_cast<int>(before.size());
   const bool found = !after.empty();
   Replace(std::move(before), std::move(after), start, end);
@@ -91,12 +97,12 @@ Status RecordListModel::ShowAround(std::int64_t rowid, const ListRow* fallback, 
   const ListRow* from = found ? &anchor : fallback;
   if (from == nullptr || !from->position) return ShowFirst();
   std::vector<ListRow> before, after;
-  s = source_->Before(*from, kPage / 2, &before);
+  s = source_->Before(*from, above_, &before);
   if (found) after.push_back(anchor);
-  if (s.ok()) s = source_->After(*from, kPage, &after);
+  if (s.ok()) s = source_->After(*from, page_, &after);
   if (!Check(s)) return s;
-  const bool start = before.size() < kPage / 2;
-  const bool end = after.size() < kPage + (found ? 1 : 0);
+  const bool start = before.size() < above_;
+  const bool end = after.size() < page_ + (found ? 1 : 0);
   const int at = static_cast<int>(before.size());
   const bool any_after = !after.empty();
   Replace(std::move(before), std::move(after), start, end);
@@ -107,19 +113,19 @@ Status RecordListModel::ShowAround(std::int64_t rowid, const ListRow* fallback, 
 int RecordListModel::FetchBackward() {
   if (source_ == nullptr || at_start_ || rows_.empty()) return 0;
   std::vector<ListRow> rows;
-  if (!Check(source_->Before(rows_.front().row, kPage, &rows))) {
+  if (!Check(source_->Before(rows_.front().row, page_, &rows))) {
     at_start_ = true;
     return 0;
   }
   rows_read_ += rows.size();
-  if (rows.size() < kPage) at_start_ = true;
+  if (rows.size() < page_) at_start_ = true;
   if (rows.empty()) return 0;
   const int n = static_cast<int>(rows.size());
   beginInsertRows(QModelIndex(), 0, n - 1);
   for (ListRow& row : rows) rows_.push_front(MakeEntry(std::move(row)));
   endInsertRows();
-  if (rows_.size() > kMaxRows) {
-    const int drop = static_cast<int>(rows_.size() - kMaxRows);
+  if (rows_.size() > max_rows_) {
+    const int drop = static_cast<int>(rows_.size() - max_rows_);
     const int last = static_cast<int>(rows_.size()) - 1;
     beginRemoveRows(QModelIndex(), last - drop + 1, last);
     rows_.erase(rows_.end() - drop, rows_.end());
@@ -136,20 +142,20 @@ bool RecordListModel::canFetchMore(const QModelIndex& parent) const {
 void RecordListModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
   std::vector<ListRow> rows;
-  if (!Check(source_->After(rows_.back().row, kPage, &rows))) {
+  if (!Check(source_->After(rows_.back().row, page_, &rows))) {
     at_end_ = true;
     return;
   }
   rows_read_ += rows.size();
-  if (rows.size() < kPage) at_end_ = true;
+  if (rows.size() < page_) at_end_ = true;
   if (!rows.empty()) {
     const int first = static_cast<int>(rows_.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
     for (ListRow& row : rows) rows_.push_back(MakeEntry(std::move(row)));
     endInsertRows();
   }
-  if (rows_.size() > kMaxRows) {
-    const int drop = static_cast<int>(rows_.size() - kMaxRows);
+  if (rows_.size() > max_rows_) {
+    const int drop = static_cast<int>(rows_.size() - max_rows_);
     beginRemoveRows(QModelIndex(), 0, drop - 1);
     rows_.erase(rows_.begin(), rows_.begin() + drop);
     endRemoveRows();

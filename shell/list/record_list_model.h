@@ -27,6 +27,10 @@ class RecordListModel : public QAbstractTableModel {
   RecordListModel(std::vector<QString> headings, std::vector<bool> right_aligned,
                   QObject* parent = nullptr);
 
+  // Rows read per page, and kept above a located row (tests and benchmarks
+  // use small pages). The window holds at most four pages.
+  void SetPageSize(std::size_t page, std::size_t above);
+
   // The source is not owned; it must outlive its use here. Shows nothing
   // until one of the Show calls.
   void SetSource(RowSource* source);
@@ -80,6 +84,9 @@ class RecordListModel : public QAbstractTableModel {
   std::vector<QString> headings_;
   std::vector<bool> right_aligned_;
   std::deque<Entry> rows_;
+  std::size_t page_ = kPage;
+  std::size_t above_ = kPage / 2;
+  std::size_t max_rows_ = kMaxRows;
   bool at_start_ = true;
   bool at_end_ = true;
   std::size_t rows_read_ = 0;
