@@ -309,6 +309,44 @@ TEST_F(WindowLookupWindowsTest, PositionAndColumnLayoutAreKeptInPositionIni) {
   EXPECT_EQ(again->sectionSize(0), 333);
 }
 
+TEST_F(WindowLookupWindowsTest, APickerReturnsTheHighlightedRowAndCloses) {
+  ListSpec spec = BrowseWindowLookupSpec(*store_, context_);
+  spec.select_mode = true;
+  spec.make_form = nullptr;   // a picker that only chooses
+  list_ = new BrowseWindow(std::move(spec), context_);
+  list_->show();
+  EXPECT_EQ(list_->MenuText(), "&Select");
+  ASSERT_NE(list_->findChild<QPushButton*>("Select"), nullptr);
+  EXPECT_EQ(list_->findChild<QPushButton*>("Select")->text(), "&Select");
+  EXPECT_EQ(list_->findChild<QPushButton*>("Insert"), nullptr);
+  QSignalSpy chosen(list_.data(), &BrowseWindow::rowSelected);
+  QTest::keyClick(&list_->view(), Qt::Key_Down);
+  const std::int64_t mail = list_->CurrentRowid();
+  QTest::keyClick(&list_->view(), Qt::Key_Return);
+  ASSERT_EQ(chosen.count(), 1);
+  EXPECT_EQ(chosen.at(0).at(0).toLongLong(), mail);
+  EXPECT_EQ(Title(mail), "Mail");
+  QTest::qWaitFor([this] { return list_.isNull(); }, 2000);
+  EXPECT_TRUE(list_.isNull());
+}
+
+TEST_F(WindowLookupWindowsTest, ComingBackToTheListShowsAnotherProcesssRows) {
+  Open();
+  {
+    Table<W> theirs(*other_store_);
+    theirs.rec.Title = "Browser";
+    ASSERT_TRUE(theirs.Add().ok());
+  }
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  list_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(list_));
+  EXPECT_EQ(list_->model().data(list_->model().index(0, 0)).toString(), "Browser");
+  EXPECT_EQ(Title(list_->CurrentRowid()), "Editor") << "the highlight stays on its row";
+}
+
 // Pictures of the pilot's windows for people to look at; kept out of the
 // repository. Run with VTSK_SCREENSHOTS=folder.
 TEST_F(WindowLookupWindowsTest, Screenshots) {
