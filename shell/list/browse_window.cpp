@@ -16,6 +16,7 @@
 #include "settings/positions.h"
 #include "shell/form/form_window.h"
 #include "shell/form/window_position.h"
+#include "shell/list/list_cell_delegate.h"
 #include "shell/messages/standard_warning.h"
 
 namespace vtsk {
@@ -115,6 +116,7 @@ void BrowseWindow::BuildLayout() {
   view_ = new QTableView(this);
   view_->setObjectName("List");
   view_->setModel(model_);
+  view_->setItemDelegate(new ListCellDelegate(view_));
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);

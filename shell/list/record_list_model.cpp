@@ -25,9 +25,6 @@ void RecordListModel::SetSource(RowSource* source) {
 
 RecordListModel::Entry RecordListModel::MakeEntry(ListRow row) const {
   Entry entry;
-  entry.cells.reserve(static_cast<int>(row.cells.size()));
-  for (const std::string& cell : row.cells) entry.cells.push_back(QString::fromStdString(cell));
-  row.cells.clear();
   entry.row = std::move(row);
   return entry;
 }
@@ -191,8 +188,12 @@ int RecordListModel::columnCount(const QModelIndex& parent) const {
 QVariant RecordListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
   if (role == Qt::DisplayRole) {
-    const auto& cells = rows_[static_cast<std::size_t>(index.row())].cells;
-    return index.column() < cells.size() ? cells[index.column()] : QString();
+    // Cells are formatted for the rows a view paints, not for every row read.
+    const Entry& entry = rows_[static_cast<std::size_t>(index.row())];
+    if (entry.cells.isEmpty() && source_ != nullptr)
+      for (const std::string& cell : source_->CellsOf(entry.row))
+        entry.cells.push_back(QString::fromStdString(cell));
+    return index.column() < entry.cells.size() ? entry.cells[index.column()] : QString();
   }
   if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(right_aligned_.size()) &&
       right_aligned_[static_cast<std::size_t>(index.column())])

@@ -73,7 +73,7 @@ class RecordListModel : public QAbstractTableModel {
  private:
   struct Entry {
     ListRow row;
-    QVector<QString> cells;
+    mutable QVector<QString> cells;   // made when the row is first shown
   };
   Entry MakeEntry(ListRow row) const;
   void Replace(std::vector<ListRow> before_backward, std::vector<ListRow> after,

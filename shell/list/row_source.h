@@ -10,11 +10,10 @@
 
 namespace vtsk {
 
-// One row of a list: where it is, the texts of its cells, and its key
-// position (opaque: the source reads on from it).
+// One row of a list: where it is and its key position (opaque: the source
+// reads on from it, and makes the cells' texts from it when they are shown).
 struct ListRow {
   std::int64_t rowid = 0;
-  std::vector<std::string> cells;
   std::shared_ptr<const void> position;
 };
 
@@ -38,6 +37,8 @@ class RowSource {
   virtual Status Row(std::int64_t rowid, ListRow* out, bool* found) = 0;
   // True once after another connection or this one wrote to the file.
   virtual bool Changed() = 0;
+  // The texts of the row's cells. Lists ask only for the rows they paint.
+  virtual std::vector<std::string> CellsOf(const ListRow& row) = 0;
   virtual std::int64_t Count() = 0;
 };
 

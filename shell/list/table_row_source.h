@@ -70,6 +70,12 @@ class TableRowSource final : public RowSource {
     return {};
   }
   bool Changed() override { return watch_.Changed(); }
+  std::vector<std::string> CellsOf(const ListRow& row) override {
+    std::vector<std::string> cells;
+    cells.reserve(cells_.size());
+    for (const CellText<R>& cell : cells_) cells.push_back(cell(PositionOf(row).rec));
+    return cells;
+  }
   std::int64_t Count() override { return pager_.Count(); }
 
  private:
@@ -80,9 +86,8 @@ class TableRowSource final : public RowSource {
   ListRow Make(KeyedRow<R> row) {
     ListRow list_row;
     list_row.rowid = row.rowid;
-    for (const CellText<R>& cell : cells_) list_row.cells.push_back(cell(row.rec));
-    // Memos are not needed to read on from a row; drop them to keep the
-    // window of rows small.
+    // Memos are not needed to read on from a row nor (by any list) to show
+    // it; drop them to keep the window of rows small.
     const auto& layout = LayoutOf<R>();
     for (std::size_t i = 0; i < layout.shape.fields.size(); ++i)
       if (layout.shape.fields[i].kind == FieldKind::kMemo) (row.rec.*layout.access[i].text).clear();
