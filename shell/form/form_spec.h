@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -170,6 +174,67 @@ FormField<R> TimeInput(std::string name, std::string label, std::string field_la
       return box;
     }
     rec.*member = time;
+    return std::nullopt;
+  };
+  return field;
+}
+
+// A whole number between `low` and `high`; outside them the "Range Error"
+// names the field and the range ("1 and 10").
+template <class R, class Member>
+FormField<R> NumberInput(std::string name, std::string label, std::string field_label,
+                         Member R::*member, std::int64_t low, std::int64_t high) {
+  FormField<R> field;
+  field.name = std::move(name);
+  field.label = std::move(label);
+  field.field_label = std::move(field_label);
+  field.kind = InputKind::kNumber;
+  field.width = static_cast<int>(std::max(std::to_string(low).size(), std::to_string(high).size()));
+  field.show = [member](const R& rec, const FormContext&) {
+    return std::to_string(static_cast<std::int64_t>(rec.*member));
+  };
+  const std::string message_label = field.field_label;
+  const std::string range = std::to_string(low) + " and " + std::to_string(high);
+  field.read = [member, message_label, range](
+                   R& rec, std::string_view text,
+                   const FormContext&) -> std::optional<MessageBoxRequest> {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, value);
+    if (text.empty() || parsed.ec != std::errc() || parsed.ptr != end)
+      return MakeStandardMessage(StandardMessage::kRangeBetween, message_label, range);
+    // Kept as typed (within the member's type) so that the check can name it.
+    using Value = std::remove_cvref_t<decltype(rec.*member)>;
+    value = std::clamp<std::int64_t>(value, std::numeric_limits<Value>::min(),
+                                     std::numeric_limits<Value>::max());
+    rec.*member = static_cast<Value>(value);
+    return std::nullopt;
+  };
+  field.check = [member, message_label, range, low,
+                 high](const R& rec) -> std::optional<MessageBoxRequest> {
+    const auto value = static_cast<std::int64_t>(rec.*member);
+    if (value >= low && value <= high) return std::nullopt;
+    return MakeStandardMessage(StandardMessage::kRangeBetween, message_label, range);
+  };
+  return field;
+}
+
+// A check box; its text is "1" when checked.
+template <class R>
+FormField<R> CheckInput(std::string name, std::string label, bool R::*member) {
+  FormField<R> field;
+  field.name = std::move(name);
+  field.label = std::move(label);
+  field.field_label = field.name;
+  field.kind = InputKind::kCheck;
+  field.show = [member](const R& rec, const FormContext&) {
+    return std::string(rec.*member ? "1" : "0");
+  };
+  field.read = [member](R& rec, std::string_view text,
+                        const FormContext&) -> std::optional<MessageBoxRequest> {
+    rec.*member = text == "1";
     return std::nullopt;
   };
   return field;

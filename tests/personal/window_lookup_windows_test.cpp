@@ -130,6 +130,28 @@ TEST_F(WindowLookupWindowsTest, TheListShowsItsPagesColumnsAndCommands) {
   EXPECT_EQ(list_->findChild<QPushButton*>("Close")->text(), "Cl&ose");
 }
 
+TEST_F(WindowLookupWindowsTest, CtrlEnterAndDoubleClickChangeAndTheMenuHoldsTheButtonsActions) {
+  Open();
+  QList<QAction*> menu = list_->view().actions();
+  for (const char* name : {"InsertAction", "ChangeAction", "DeleteAction"})
+    EXPECT_TRUE(menu.contains(list_->findChild<QAction*>(name))) << name;
+  list_->findChild<QAction*>("ChangeAction")->setEnabled(false);
+  EXPECT_FALSE(list_->findChild<QPushButton*>("Change")->isEnabled()) << "one action, two faces";
+  list_->findChild<QAction*>("ChangeAction")->setEnabled(true);
+
+  QTest::keyClick(&list_->view(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_NE(list_->OpenForm(), nullptr);
+  EXPECT_EQ(list_->OpenForm()->windowTitle(), "Changing a WindowLookup Record");
+  QTest::mouseClick(list_->OpenForm()->findChild<QPushButton*>("Cancel"), Qt::LeftButton);
+  EXPECT_EQ(list_->OpenForm(), nullptr);
+
+  const QRect cell = list_->view().visualRect(list_->model().index(1, 0));
+  QTest::mouseClick(list_->view().viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(list_->view().viewport(), Qt::LeftButton, {}, cell.center());
+  ASSERT_NE(list_->OpenForm(), nullptr);
+  EXPECT_EQ(Input("Title")->text(), "Mail");
+}
+
 TEST_F(WindowLookupWindowsTest, AnEmptyListOffersOnlyAdd) {
   Table<W> rows(*store_);
   rows.SetFirst(W::KeyTitle);

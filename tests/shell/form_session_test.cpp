@@ -225,3 +225,35 @@ TEST_F(FormSessionTest, CancelQuestionsDependOnWhetherSomethingChanged) {
 
 }  // namespace
 }  // namespace vtsk
+
+namespace vtsk {
+namespace {
+
+// Numbers with a range and check boxes, as the to-do form declares them.
+TEST(FormSessionFields, APriorityOutsideItsRangeIsARangeErrorOnThatField) {
+  auto store = Store::Create("", true);
+  FakeDialogs dialogs;
+  FormContext context{dialogs};
+  FormSpec<Todo> spec;
+  spec.fields = {CheckInput<Todo>("Done", "&Done", &Todo::Done),
+                 NumberInput<Todo>("Priority", "&Priority:", "TDO:Priority", &Todo::Priority, 1, 10),
+                 TextInput<Todo>("ToDo", "&To Do:", "TDO:ToDo", Todo::kToDoWidth, &Todo::ToDo)};
+  FormSession<Todo> form(store->Main(), spec, context);
+  ASSERT_TRUE(form.Open(Request::kInsert, 0));
+  for (const char* bad : {"11", "0", "ten", ""}) {
+    SCOPED_TRACE(bad);
+    dialogs.shown.clear();
+    const FormStep step = form.Ok({"1", bad, "Call back"});
+    EXPECT_EQ(step.focus, 1);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, "Range Error");
+    EXPECT_EQ(dialogs.shown[0].text, "The value of TDO:Priority must be between 1 and 10.");
+  }
+  EXPECT_EQ(Table<Todo>(*store).Count(), 0);
+  EXPECT_EQ(form.Ok({"1", "10", "Call back"}).kind, FormStep::kClose);
+  EXPECT_TRUE(form.Record().Done);
+  EXPECT_EQ(form.Record().Priority, 10);
+}
+
+}  // namespace
+}  // namespace vtsk
