@@ -307,6 +307,14 @@ TEST_F(WindowLookupWindowsTest, TheLocatorAndTheDatePageFindRows) {
   EXPECT_EQ(list_->model().data(list_->model().index(0, 0)).toString(), "Older");
 }
 
+TEST_F(WindowLookupWindowsTest, HomeAndEndGoToTheEndsOfTheTable) {
+  Open();
+  QTest::keyClick(&list_->view(), Qt::Key_End);
+  EXPECT_EQ(Title(list_->CurrentRowid()), "Terminal");
+  QTest::keyClick(&list_->view(), Qt::Key_Home);
+  EXPECT_EQ(Title(list_->CurrentRowid()), "Editor");
+}
+
 TEST_F(WindowLookupWindowsTest, PositionAndColumnLayoutAreKeptInPositionIni) {
   Open();
   list_->move(0, 0);
