@@ -17,6 +17,7 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                                          : int(Qt::AlignLeft | Qt::AlignVCenter)) |
                     Qt::TextSingleLine;
   const QRect area = option.rect.adjusted(3, 0, -3, 0);
+  // drawText clips to the rectangle itself.
   painter->save();
   painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
                                                        : QPalette::Text));
@@ -24,7 +25,6 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   // Eliding lays the text out once more: only for a text that may not fit.
   const bool may_overflow =
       static_cast<qint64>(text.size()) * option.fontMetrics.maxWidth() > area.width();
-  painter->setClipRect(area);
   painter->drawText(area, flags,
                     may_overflow ? option.fontMetrics.elidedText(text, Qt::ElideRight, area.width())
                                  : text);
