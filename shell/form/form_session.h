@@ -237,6 +237,15 @@ class FormSession final : public FormLogic {
             "Use the Ditto Button or Ctrl+' to recall your changes.",
             "Record Was Not Updated");
         recall_ = edited;
+        if (Table<R> stored(table_.database()); !stored.Reget(pointer_at_open_).ok()) {
+          // Removed by the other station: there is nothing to show, and an
+          // unchanged OK must not pass for a save. The form keeps the
+          // user's values and adds them as a new row on the next OK.
+          table_.rec = edited;
+          request_ = Request::kInsert;
+          original_ = R{};
+          return Focus(0);
+        }
         original_ = table_.rec;
         FormStep step = Focus(0);
         step.reload = true;

@@ -257,3 +257,32 @@ TEST(FormSessionFields, APriorityOutsideItsRangeIsARangeErrorOnThatField) {
 
 }  // namespace
 }  // namespace vtsk
+
+namespace vtsk {
+namespace {
+
+TEST(FormSessionDeletedElsewhere, TheUsersValuesAreAddedAgainNotLostInASilentSuccess) {
+  auto store = Store::Create("", true);
+  FakeDialogs dialogs;
+  FormContext context{dialogs};
+  const FormSpec<W> spec = Spec();
+  Table<W> rows(*store);
+  rows.rec.Title = "Editor";
+  ASSERT_TRUE(rows.Add().ok());
+  FormSession<W> form(store->Main(), spec, context);
+  ASSERT_TRUE(form.Open(Request::kChange, rows.Pointer()));
+  ASSERT_TRUE(rows.Delete().ok());   // another station removes the row
+
+  EXPECT_EQ(form.Ok({"My editor", "", ""}).kind, FormStep::kStay);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].caption, "Record Was Not Updated");
+  EXPECT_EQ(form.Texts()[0], "My editor");
+  EXPECT_EQ(form.Ok(form.Texts()).kind, FormStep::kClose);
+  EXPECT_EQ(form.GetResponse(), Response::kCompleted);
+  Table<W> check(*store);
+  ASSERT_TRUE(check.Reget(form.Pointer()).ok());
+  EXPECT_EQ(check.rec.Title, "My editor");
+}
+
+}  // namespace
+}  // namespace vtsk
