@@ -1,12 +1,13 @@
 #include "store/relations.h"
 
 #include <sqlite3.h>
-#include <strings.h>
 
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "store/case_fold.h"
+#include "store/record_layout.h"
 #include "store/text_fit.h"
 
 namespace vtsk {
@@ -42,31 +43,31 @@ Status Run(Database& db, const std::string& sql, const std::vector<Value>& value
   return {};
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-  return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
-
 std::string Fitted(std::string text, int width) {
   FitText(text, static_cast<std::size_t>(width));
   return text;
 }
 
-void DeleteRefused(Dialogs& dialogs, const std::string& child) {
-  dialogs.Message("This record is referenced from the file " + child +
-                      ".  This record cannot be deleted while these references exist.",
-                  "Referential Integrity Delete Error");
+// The boxes of the integrity rules. They are shown only after the
+// transaction has ended: a box runs a nested event loop, and whatever the
+// loop writes through the connection (the scheduler's tick) would otherwise
+// be rolled back with a refused change; the file's lock would also be held
+// against other processes for as long as the box is up.
+std::string DeleteRefusedText(const std::string& child) {
+  return "This record is referenced from the file " + child +
+         ".  This record cannot be deleted while these references exist.";
 }
+constexpr const char* kDeleteRefusedCaption = "Referential Integrity Delete Error";
 
-void UpdateRefused(Dialogs& dialogs, const std::string& child) {
-  dialogs.Message("This record is referenced from the file " + child +
-                      ".  Linking field(s) have been restricted from change and have been reset "
-                      "to original values.",
-                  "Referential Integrity Update Error");
+std::string UpdateRefusedText(const std::string& child) {
+  return "This record is referenced from the file " + child +
+         ".  Linking field(s) have been restricted from change and have been reset to original "
+         "values.";
 }
+constexpr const char* kUpdateRefusedCaption = "Referential Integrity Update Error";
 
-Status Refused(const std::string& child) {
-  return Status::Error(ErrorCode::kOther, "This record is referenced from the file " + child + ".",
-                       kRefusedDetail);
+Status Refused(const std::string& text) {
+  return Status::Error(ErrorCode::kOther, text, kRefusedDetail);
 }
 
 // A transaction of its own, or the caller's.
@@ -83,98 +84,139 @@ class Transaction {
   void Rollback() {
     if (own_ && db_.InTransaction()) db_.Rollback();
   }
+  // Whether a box may be shown now: never inside the caller's transaction.
+  bool MayShowBox() const { return !db_.InTransaction(); }
 
  private:
   Database& db_;
   bool own_;
 };
 
+// The children of a parent are found through the child's key that begins
+// with the link, so each statement is an index search.
+std::string Where(TableId child, int key, bool value_is_blank) {
+  return " WHERE " + KeyLinkCondition(child, key, value_is_blank);
+}
+
 // The children rule of one parent type, run inside the transaction.
-// `stored` is the parent as it is in the file, `wanted` the buffer.
-Status DeleteChildren(Database& db, const Schedule& stored, Dialogs&) {
-  if (Status s = Run(db, "DELETE FROM \"Scripting\" WHERE \"ID\"=?1", {stored.ID}); !s.ok())
+// `stored` is the parent as it is in the file, `wanted` the buffer. A
+// refusal returns a kRefusedDetail status whose text is the message.
+Status DeleteChildren(Database& db, const Schedule& stored) {
+  const bool blank = stored.ID == 0;
+  if (Status s = Run(db, "DELETE FROM \"Scripting\"" + Where(TableId::kScripting, Scripting::KeyID, blank),
+                     {stored.ID});
+      !s.ok())
     return s;
-  return Run(db, "DELETE FROM \"Link\" WHERE \"ID\"=?1", {stored.ID});
+  return Run(db, "DELETE FROM \"Link\"" + Where(TableId::kLink, Link::KeySchedule, blank),
+             {stored.ID});
 }
-Status DeleteChildren(Database& db, const Contact& stored, Dialogs&) {
-  return Run(db, "DELETE FROM \"Link\" WHERE \"ClientID\"=?1", {stored.ClientID});
+Status DeleteChildren(Database& db, const Contact& stored) {
+  return Run(db, "DELETE FROM \"Link\"" + Where(TableId::kLink, Link::KeyClient, stored.ClientID == 0),
+             {stored.ClientID});
 }
-Status DeleteChildren(Database& db, const Categories& stored, Dialogs& dialogs) {
+Status DeleteChildren(Database& db, const Categories& stored) {
   bool found = false;
-  if (Status s = Run(db, "SELECT 1 FROM \"Schedule\" WHERE \"Category\"=?1 LIMIT 1",
+  if (Status s = Run(db,
+                     "SELECT 1 FROM \"Schedule\"" +
+                         Where(TableId::kSchedule, Schedule::KeyCategory, stored.Category.empty()) +
+                         " LIMIT 1",
                      {stored.Category}, &found);
       !s.ok())
     return s;
-  if (!found) return {};
-  DeleteRefused(dialogs, "Schedule");
-  return Refused("Schedule");
+  return found ? Refused(DeleteRefusedText("Schedule")) : Status();
 }
-Status DeleteChildren(Database& db, const ContactCategories& stored, Dialogs& dialogs) {
+Status DeleteChildren(Database& db, const ContactCategories& stored) {
   bool found = false;
-  if (Status s = Run(db, "SELECT 1 FROM \"Contact\" WHERE \"ContactCategory\"=?1 LIMIT 1",
+  if (Status s = Run(db,
+                     "SELECT 1 FROM \"Contact\"" +
+                         Where(TableId::kContact, Contact::KeyCategory,
+                               stored.ContactCategory.empty()) +
+                         " LIMIT 1",
                      {stored.ContactCategory}, &found);
       !s.ok())
     return s;
-  if (!found) return {};
-  DeleteRefused(dialogs, "Contact");
-  return Refused("Contact");
+  return found ? Refused(DeleteRefusedText("Contact")) : Status();
 }
 template <class R>
-Status DeleteChildren(Database&, const R&, Dialogs&) {
+Status DeleteChildren(Database&, const R&) {
   return {};
 }
 
-Status UpdateChildren(Database& db, const Schedule& stored, Schedule& wanted, Dialogs&) {
+Status UpdateChildren(Database& db, const Schedule& stored, Schedule& wanted) {
   if (stored.ID == wanted.ID) return {};
-  if (Status s = Run(db, "UPDATE \"Scripting\" SET \"ID\"=?2 WHERE \"ID\"=?1",
+  const bool blank = stored.ID == 0;
+  if (Status s = Run(db, "UPDATE \"Scripting\" SET \"ID\"=?2" +
+                             Where(TableId::kScripting, Scripting::KeyID, blank),
                      {stored.ID, wanted.ID});
       !s.ok())
     return s;
-  return Run(db, "UPDATE \"Link\" SET \"ID\"=?2 WHERE \"ID\"=?1", {stored.ID, wanted.ID});
+  return Run(db, "UPDATE \"Link\" SET \"ID\"=?2" + Where(TableId::kLink, Link::KeySchedule, blank),
+             {stored.ID, wanted.ID});
 }
-Status UpdateChildren(Database& db, const Contact& stored, Contact& wanted, Dialogs&) {
+Status UpdateChildren(Database& db, const Contact& stored, Contact& wanted) {
   if (stored.ClientID == wanted.ClientID) return {};
-  return Run(db, "UPDATE \"Link\" SET \"ClientID\"=?2 WHERE \"ClientID\"=?1",
+  return Run(db,
+             "UPDATE \"Link\" SET \"ClientID\"=?2" +
+                 Where(TableId::kLink, Link::KeyClient, stored.ClientID == 0),
              {stored.ClientID, wanted.ClientID});
 }
-Status UpdateChildren(Database& db, const Categories& stored, Categories& wanted,
-                      Dialogs& dialogs) {
+Status UpdateChildren(Database& db, const Categories& stored, Categories& wanted) {
   // Keys ignore case: "work" -> "Work" still matches every child.
-  if (SameText(stored.Category, Fitted(wanted.Category, Categories::kCategoryWidth))) return {};
+  if (EqualFolded(stored.Category, Fitted(wanted.Category, Categories::kCategoryWidth))) return {};
   bool found = false;
-  if (Status s = Run(db, "SELECT 1 FROM \"Schedule\" WHERE \"Category\"=?1 LIMIT 1",
+  if (Status s = Run(db,
+                     "SELECT 1 FROM \"Schedule\"" +
+                         Where(TableId::kSchedule, Schedule::KeyCategory, stored.Category.empty()) +
+                         " LIMIT 1",
                      {stored.Category}, &found);
       !s.ok() || !found)
     return s;
   wanted.Category = stored.Category;
-  UpdateRefused(dialogs, "Schedule");
-  return Refused("Schedule");
+  return Refused(UpdateRefusedText("Schedule"));
 }
-Status UpdateChildren(Database& db, const ContactCategories& stored, ContactCategories& wanted,
-                      Dialogs& dialogs) {
-  if (SameText(stored.ContactCategory,
-               Fitted(wanted.ContactCategory, ContactCategories::kContactCategoryWidth)))
+Status UpdateChildren(Database& db, const ContactCategories& stored, ContactCategories& wanted) {
+  if (EqualFolded(stored.ContactCategory,
+                  Fitted(wanted.ContactCategory, ContactCategories::kContactCategoryWidth)))
     return {};
   bool found = false;
-  if (Status s = Run(db, "SELECT 1 FROM \"Contact\" WHERE \"ContactCategory\"=?1 LIMIT 1",
+  if (Status s = Run(db,
+                     "SELECT 1 FROM \"Contact\"" +
+                         Where(TableId::kContact, Contact::KeyCategory,
+                               stored.ContactCategory.empty()) +
+                         " LIMIT 1",
                      {stored.ContactCategory}, &found);
       !s.ok() || !found)
     return s;
   wanted.ContactCategory = stored.ContactCategory;
-  UpdateRefused(dialogs, "Contact");
-  return Refused("Contact");
+  return Refused(UpdateRefusedText("Contact"));
 }
 template <class R>
-Status UpdateChildren(Database&, const R&, R&, Dialogs&) {
+Status UpdateChildren(Database&, const R&, R&) {
   return {};
 }
 
-void ReportFailure(Dialogs& dialogs, const Status& status, std::string_view action,
-                   std::string_view cause) {
-  std::string text = "An error (" + status.text() + ") was experienced when attempting to " +
-                     std::string(action) + " a record from the file.";
+std::string UpdateFailureText(const Status& status, std::string_view cause) {
+  std::string text = "An error (" + status.text() +
+                     ") was experienced when attempting to update a record from the file.";
   if (!cause.empty()) text += "  Probable Cause: " + std::string(cause) + ".";
-  dialogs.Message(text, action == "delete" ? "Delete Operation Error" : "Update Operation Error");
+  return text;
+}
+constexpr const char* kUpdateFailureCaption = "Update Operation Error";
+
+std::string DeleteFailureText(const Status& status, const std::string& label) {
+  return "An error (" + status.text() +
+         ") was experienced when attempting to delete a record from the file " + label;
+}
+constexpr const char* kDeleteFailureCaption = "Delete Operation Error";
+
+// Shows a box after the transaction, or, inside the caller's transaction,
+// leaves the message in the returned status for the caller to show once it
+// has ended its transaction.
+Status Report(Dialogs& dialogs, const Transaction& transaction, const Status& status,
+              const std::string& text, const char* caption) {
+  if (!transaction.MayShowBox()) return Status::Error(status.code(), text, status.detail());
+  dialogs.Message(text, caption);
+  return status;
 }
 
 }  // namespace
@@ -182,25 +224,21 @@ void ReportFailure(Dialogs& dialogs, const Status& status, std::string_view acti
 template <class R>
 Status RelationalDelete(Table<R>& table, Dialogs& dialogs) {
   Database& db = table.database();
+  const std::string& label = LayoutOf<R>().shape.label;
   Transaction transaction(db);
-  if (Status s = transaction.Begin(); !s.ok()) {
-    ReportFailure(dialogs, s, "delete", "");
-    return s;
-  }
+  if (Status s = transaction.Begin(); !s.ok())
+    return Report(dialogs, transaction, s, DeleteFailureText(s, label), kDeleteFailureCaption);
   Table<R> stored(db);
   Status status = stored.Reget(table.Pointer());
-  bool refused = false;
-  if (status.ok()) {
-    status = DeleteChildren(db, stored.rec, dialogs);
-    refused = status.detail() == kRefusedDetail;
-  }
+  if (status.ok()) status = DeleteChildren(db, stored.rec);
   if (status.ok()) status = table.Delete();
   if (status.ok()) status = transaction.Commit();
-  if (!status.ok()) {
-    transaction.Rollback();
-    if (!refused) ReportFailure(dialogs, status, "delete", "");
-  }
-  return status;
+  if (status.ok()) return {};
+  transaction.Rollback();
+  if (status.detail() == kRefusedDetail)
+    return Report(dialogs, transaction, status, status.text(), kDeleteRefusedCaption);
+  return Report(dialogs, transaction, status, DeleteFailureText(status, label),
+                kDeleteFailureCaption);
 }
 
 template <class R>
@@ -208,10 +246,8 @@ Status RelationalUpdate(Table<R>& table, Dialogs& dialogs, std::string_view caus
                         UpdateCaller caller) {
   Database& db = table.database();
   Transaction transaction(db);
-  if (Status s = transaction.Begin(); !s.ok()) {
-    ReportFailure(dialogs, s, "update", cause);
-    return s;
-  }
+  if (Status s = transaction.Begin(); !s.ok())
+    return Report(dialogs, transaction, s, UpdateFailureText(s, cause), kUpdateFailureCaption);
   const std::int64_t pointer = table.Pointer();
   Table<R> stored(db);
   Status status = stored.Reget(pointer);
@@ -220,11 +256,7 @@ Status RelationalUpdate(Table<R>& table, Dialogs& dialogs, std::string_view caus
                            "This record was changed by another station.");
   if (status.ok()) status = table.Put();
   const bool written = status.ok();
-  bool refused = false;
-  if (status.ok()) {
-    status = UpdateChildren(db, stored.rec, table.rec, dialogs);
-    refused = status.detail() == kRefusedDetail;
-  }
+  if (status.ok()) status = UpdateChildren(db, stored.rec, table.rec);
   if (status.ok()) status = transaction.Commit();
   if (status.ok()) return {};
 
@@ -235,21 +267,20 @@ Status RelationalUpdate(Table<R>& table, Dialogs& dialogs, std::string_view caus
     R wanted = table.rec;
     if (table.Reget(pointer).ok()) table.rec = wanted;
   }
-  if (refused) return status;
+  if (status.detail() == kRefusedDetail)
+    return Report(dialogs, transaction, status, status.text(), kUpdateRefusedCaption);
   if (status.code() == ErrorCode::kChangedByAnotherStation) {
-    if (caller == UpdateCaller::kForm) {
-      dialogs.Message(
-          "This record was changed by another station. Those changes will now be displayed. Use "
-          "the Ditto Button or Ctrl+' to recall your changes.",
-          "Record Was Not Updated");
-    } else {
-      dialogs.Message("This record was changed by another station.", "Update Operation Error");
-    }
     table.Reget(pointer);
-    return status;
+    if (caller == UpdateCaller::kForm)
+      return Report(dialogs, transaction, status,
+                    "This record was changed by another station. Those changes will now be "
+                    "displayed. Use the Ditto Button or Ctrl+' to recall your changes.",
+                    "Record Was Not Updated");
+    return Report(dialogs, transaction, status, "This record was changed by another station.",
+                  kUpdateFailureCaption);
   }
-  ReportFailure(dialogs, status, "update", cause);
-  return status;
+  return Report(dialogs, transaction, status, UpdateFailureText(status, cause),
+                kUpdateFailureCaption);
 }
 
 #define VTSK_RELATIONS(R)                                                       \
