@@ -147,5 +147,56 @@ TEST_F(ConversionTest, RowsThatCannotBeKeptUnchangedAreSetAsideAndReported) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// What another program (the sqlite3 shell) can do with the file without the
+// store's collation: read plainly, write what touches no text key; anything
+// that would have to order text keys is refused before it changes a byte,
+// so such a tool cannot leave a key out of order.
+TEST_F(ConversionTest, AnotherToolReadsTheFileButCannotDisorderItsTextKeys) {
+  {
+    auto store = Store::Create(folder_.path());
+    ASSERT_TRUE(OpenTable(*store, TableId::kSchedule, {}, dialogs_, terminator_).ok());
+    Table<Schedule> tasks(*store);
+    for (int id : {1, 2}) {
+      tasks.Clear();
+      tasks.rec.ID = id;
+      tasks.rec.Category = "Büro";
+      tasks.rec.Date = 100;
+      ASSERT_TRUE(tasks.Add().ok());
+    }
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_ / "VTSK.TPS").c_str(), &db), SQLITE_OK);
+  struct Case {
+    const char* sql;
+    bool works;
+  };
+  const std::vector<Case> cases = {
+      {"SELECT ID, Category, Date FROM Schedule", true},
+      {"SELECT count(*) FROM Schedule", true},
+      {"UPDATE Schedule SET Message='note' WHERE rowid=1", true},   // in no key
+      {"UPDATE Schedule SET Disabled=1 WHERE rowid=1", true},       // number keys only
+      {"INSERT INTO Link(ID,ClientID) VALUES(5,6)", true},
+      {"SELECT Category FROM Schedule ORDER BY Category", false},
+      {"SELECT ID FROM Schedule WHERE Category='büro'", false},
+      {"UPDATE Schedule SET Description='x' WHERE rowid=1", false},
+      {"UPDATE Schedule SET Date='abc'", false},
+      {"DELETE FROM Schedule WHERE rowid=2", false},
+      {"PRAGMA integrity_check", false},
+      {"VACUUM", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr) == SQLITE_OK, c.works) << c.sql;
+  EXPECT_EQ(Column(db, "SELECT typeof(Date) || Date FROM Schedule"),
+            (std::vector<std::string>{"integer100", "integer100"}));
+  sqlite3_close(db);
+
+  // The store finds the file as sound as it left it.
+  auto store = Store::Create(folder_.path());
+  ASSERT_TRUE(OpenTable(*store, TableId::kSchedule, {}, dialogs_, terminator_).ok());
+  EXPECT_EQ(Column(store->Main().handle(), "PRAGMA integrity_check"),
+            std::vector<std::string>{"ok"});
+  EXPECT_EQ(Table<Schedule>(*store).Count(), 2);
+}
+
 }  // namespace
 }  // namespace vtsk
