@@ -97,28 +97,31 @@ class Transaction {
 std::string Where(TableId child, int key, bool value_is_blank) {
   return " WHERE " + KeyLinkCondition(child, key, value_is_blank);
 }
+std::string From(TableId child, int key, bool value_is_blank) {
+  return KeyLinkTable(child, key, value_is_blank) + Where(child, key, value_is_blank);
+}
 
 // The children rule of one parent type, run inside the transaction.
 // `stored` is the parent as it is in the file, `wanted` the buffer. A
 // refusal returns a kRefusedDetail status whose text is the message.
 Status DeleteChildren(Database& db, const Schedule& stored) {
   const bool blank = stored.ID == 0;
-  if (Status s = Run(db, "DELETE FROM \"Scripting\"" + Where(TableId::kScripting, Scripting::KeyID, blank),
+  if (Status s = Run(db, "DELETE FROM " + From(TableId::kScripting, Scripting::KeyID, blank),
                      {stored.ID});
       !s.ok())
     return s;
-  return Run(db, "DELETE FROM \"Link\"" + Where(TableId::kLink, Link::KeySchedule, blank),
+  return Run(db, "DELETE FROM " + From(TableId::kLink, Link::KeySchedule, blank),
              {stored.ID});
 }
 Status DeleteChildren(Database& db, const Contact& stored) {
-  return Run(db, "DELETE FROM \"Link\"" + Where(TableId::kLink, Link::KeyClient, stored.ClientID == 0),
+  return Run(db, "DELETE FROM " + From(TableId::kLink, Link::KeyClient, stored.ClientID == 0),
              {stored.ClientID});
 }
 Status DeleteChildren(Database& db, const Categories& stored) {
   bool found = false;
   if (Status s = Run(db,
-                     "SELECT 1 FROM \"Schedule\"" +
-                         Where(TableId::kSchedule, Schedule::KeyCategory, stored.Category.empty()) +
+                     "SELECT 1 FROM " +
+                         From(TableId::kSchedule, Schedule::KeyCategory, stored.Category.empty()) +
                          " LIMIT 1",
                      {stored.Category}, &found);
       !s.ok())
@@ -128,8 +131,8 @@ Status DeleteChildren(Database& db, const Categories& stored) {
 Status DeleteChildren(Database& db, const ContactCategories& stored) {
   bool found = false;
   if (Status s = Run(db,
-                     "SELECT 1 FROM \"Contact\"" +
-                         Where(TableId::kContact, Contact::KeyCategory,
+                     "SELECT 1 FROM " +
+                         From(TableId::kContact, Contact::KeyCategory,
                                stored.ContactCategory.empty()) +
                          " LIMIT 1",
                      {stored.ContactCategory}, &found);
@@ -142,22 +145,25 @@ Status DeleteChildren(Database&, const R&) {
   return {};
 }
 
+// "UPDATE <child> SET <column>=?2 WHERE <link>=?1", through the child's key.
+std::string FollowSql(TableId child, int key, const char* column, bool value_is_blank) {
+  return "UPDATE " + KeyLinkTable(child, key, value_is_blank) + " SET \"" + column + "\"=?2" +
+         Where(child, key, value_is_blank);
+}
+
 Status UpdateChildren(Database& db, const Schedule& stored, Schedule& wanted) {
   if (stored.ID == wanted.ID) return {};
   const bool blank = stored.ID == 0;
-  if (Status s = Run(db, "UPDATE \"Scripting\" SET \"ID\"=?2" +
-                             Where(TableId::kScripting, Scripting::KeyID, blank),
+  if (Status s = Run(db, FollowSql(TableId::kScripting, Scripting::KeyID, "ID", blank),
                      {stored.ID, wanted.ID});
       !s.ok())
     return s;
-  return Run(db, "UPDATE \"Link\" SET \"ID\"=?2" + Where(TableId::kLink, Link::KeySchedule, blank),
+  return Run(db, FollowSql(TableId::kLink, Link::KeySchedule, "ID", blank),
              {stored.ID, wanted.ID});
 }
 Status UpdateChildren(Database& db, const Contact& stored, Contact& wanted) {
   if (stored.ClientID == wanted.ClientID) return {};
-  return Run(db,
-             "UPDATE \"Link\" SET \"ClientID\"=?2" +
-                 Where(TableId::kLink, Link::KeyClient, stored.ClientID == 0),
+  return Run(db, FollowSql(TableId::kLink, Link::KeyClient, "ClientID", stored.ClientID == 0),
              {stored.ClientID, wanted.ClientID});
 }
 Status UpdateChildren(Database& db, const Categories& stored, Categories& wanted) {
@@ -165,8 +171,8 @@ Status UpdateChildren(Database& db, const Categories& stored, Categories& wanted
   if (EqualFolded(stored.Category, Fitted(wanted.Category, Categories::kCategoryWidth))) return {};
   bool found = false;
   if (Status s = Run(db,
-                     "SELECT 1 FROM \"Schedule\"" +
-                         Where(TableId::kSchedule, Schedule::KeyCategory, stored.Category.empty()) +
+                     "SELECT 1 FROM " +
+                         From(TableId::kSchedule, Schedule::KeyCategory, stored.Category.empty()) +
                          " LIMIT 1",
                      {stored.Category}, &found);
       !s.ok() || !found)
@@ -180,8 +186,8 @@ Status UpdateChildren(Database& db, const ContactCategories& stored, ContactCate
     return {};
   bool found = false;
   if (Status s = Run(db,
-                     "SELECT 1 FROM \"Contact\"" +
-                         Where(TableId::kContact, Contact::KeyCategory,
+                     "SELECT 1 FROM " +
+                         From(TableId::kContact, Contact::KeyCategory,
                                stored.ContactCategory.empty()) +
                          " LIMIT 1",
                      {stored.ContactCategory}, &found);

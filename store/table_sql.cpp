@@ -121,6 +121,13 @@ std::string KeyLinkCondition(TableId id, int key, bool value_is_blank) {
   return condition;
 }
 
+std::string KeyLinkTable(TableId id, int key, bool value_is_blank) {
+  const TableShape& shape = ShapeOf(id);
+  const std::string table = QuoteName(shape.label);
+  if (value_is_blank && shape.keys[key].skip_blank) return table;
+  return table + " INDEXED BY " + QuoteName(shape.IndexName(key));
+}
+
 std::string QuoteName(const std::string& name) { return "\"" + name + "\""; }
 
 std::string CreateTableSql(const TableShape& shape, const std::string& table_name) {

@@ -59,6 +59,12 @@ std::string CreateTableSql(const TableShape& shape, const std::string& table_nam
 // index serves it. `value_is_blank`: ?1 is 0 or "" (then rows outside the
 // index may match too, and the condition does not restrict to it).
 std::string KeyLinkCondition(TableId id, int key, bool value_is_blank);
+// The table to name in such a statement: with INDEXED BY its key's index
+// where that index serves the condition. Naming the index matters beyond
+// the guarantee: SQLite otherwise decides per bound value whether "x=?1"
+// implies the partial index's condition and prepares the statement again
+// at every execution with a new value. (Not allowed inside a trigger.)
+std::string KeyLinkTable(TableId id, int key, bool value_is_blank);
 
 // Quotes an SQL identifier.
 std::string QuoteName(const std::string& name);

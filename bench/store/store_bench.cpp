@@ -73,6 +73,9 @@ sqlite3* OpenRaw(const fs::path& folder) {
     std::exit(1);
   }
   sqlite3_busy_timeout(db, 5000);
+  // The text keys order by the store's collation: any program writing the
+  // file registers it.
+  CheckRc(db, RegisterFoldCollation(db), "collation");
   CheckRc(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
                            nullptr, nullptr),
           "raw pragmas");
@@ -301,7 +304,11 @@ void GetOurs(benchmark::State& state) {
 void GetRaw(benchmark::State& state) {
   sqlite3* db = OpenRaw(FirstDueSet(100000));
   sqlite3_stmt* get = Prepare(
-      db, std::string("SELECT rowid,row_version,") + kRawColumns + " FROM Schedule WHERE NOT (ID=0) AND ID=?1");   // the key is a partial index
+      db, std::string("SELECT rowid,row_version,") + kRawColumns +
+              " FROM Schedule INDEXED BY Schedule_KeyID WHERE NOT (ID=0) AND ID=?1");
+  // The key is a partial index; naming it keeps SQLite from preparing the
+  // statement again for each bound value (as it does to decide whether
+  // ID=?1 implies the index's condition).
   Schedule task;
   int i = 0;
   for (auto _ : state) {
@@ -396,7 +403,6 @@ void BuildWriteBase(const fs::path& folder, int tasks) {
   fs::create_directories(folder);
   { auto schema = OpenStore(folder); }   // every table, key and trigger, made by the store
   sqlite3* db = OpenRaw(folder);
-  CheckRc(db, RegisterFoldCollation(db), "collation");
   // The keys of the three tables, dropped while the rows go in.
   std::vector<std::string> names, keys;
   sqlite3_stmt* list = Prepare(db,
@@ -485,7 +491,6 @@ void HistoryCopyOurs(benchmark::State& state, int tasks) {
 
 void HistoryCopyRaw(benchmark::State& state, int tasks) {
   sqlite3* db = OpenRaw(WriteSetOf(tasks).raw);
-  CheckRc(db, RegisterFoldCollation(db), "collation");
   sqlite3_stmt* highest =
       Prepare(db, "SELECT max(ID) FROM Schedule WHERE NOT (\"ID\"=0)");   // by the key
   std::string marks;
@@ -533,13 +538,16 @@ void ScheduleDeleteRaw(benchmark::State& state, int tasks) {
   static std::map<int, int> next_of;
   int& next = next_of[tasks];
   sqlite3* db = OpenRaw(WriteSetOf(tasks).raw);
-  CheckRc(db, RegisterFoldCollation(db), "collation");
-  sqlite3_stmt* get = Prepare(db, std::string("SELECT rowid,row_version,") + kRawColumns +
-                                      " FROM Schedule WHERE NOT (\"ID\"=0) AND ID=?1");
-  sqlite3_stmt* items =
-      Prepare(db, "DELETE FROM Scripting WHERE ID=?1 AND NOT (\"ID\"=0 AND \"Sequence\"=0)");
-  sqlite3_stmt* links =
-      Prepare(db, "DELETE FROM Link WHERE ID=?1 AND NOT (\"ID\"=0 AND \"ClientID\"=0)");
+  // Each statement names its key (see GetRaw).
+  sqlite3_stmt* get =
+      Prepare(db, std::string("SELECT rowid,row_version,") + kRawColumns +
+                      " FROM Schedule INDEXED BY Schedule_KeyID WHERE NOT (\"ID\"=0) AND ID=?1");
+  sqlite3_stmt* items = Prepare(db,
+                                "DELETE FROM Scripting INDEXED BY Scripting_KeyID WHERE ID=?1 AND "
+                                "NOT (\"ID\"=0 AND \"Sequence\"=0)");
+  sqlite3_stmt* links = Prepare(db,
+                                "DELETE FROM Link INDEXED BY Link_KeySchedule WHERE ID=?1 AND "
+                                "NOT (\"ID\"=0 AND \"ClientID\"=0)");
   sqlite3_stmt* task = Prepare(db, "DELETE FROM Schedule WHERE rowid=?1");
   sqlite3_stmt* begin = Prepare(db, "BEGIN IMMEDIATE");
   sqlite3_stmt* commit = Prepare(db, "COMMIT");

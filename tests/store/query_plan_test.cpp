@@ -132,6 +132,13 @@ TEST_F(QueryPlanTest, NumberingCountingAndTheRelationsUseTheirKeys) {
     EXPECT_EQ(TableScans(db(), sql), std::vector<std::string>{}) << sql;
   }
   EXPECT_GT(checked, 10);
+
+  // Nor may a statement be prepared again at each run: SQLite does that when
+  // it has to look at a bound value to see that a partial index applies.
+  for (sqlite3_stmt* statement = sqlite3_next_stmt(db(), nullptr); statement != nullptr;
+       statement = sqlite3_next_stmt(db(), statement))
+    EXPECT_EQ(sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0), 0)
+        << sqlite3_sql(statement);
 }
 
 TEST_F(QueryPlanTest, TheTriggerRemovingATasksChildrenUsesTheirKeys) {
