@@ -275,6 +275,19 @@ TEST_F(DamagedKeyTest, AfterNoTheNextStartChecksAgain) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+TEST_F(OpenTableTest, CorruptionMetWhileRunningKeepsTheCheckForTheNextStart) {
+  const std::string path = folder_.path() + "/VTSK.TPS";
+  {
+    Database db;
+    ASSERT_TRUE(db.OpenFile(path).ok());
+    EXPECT_FALSE(db.WasLeftOpen());
+    db.Fail(SQLITE_CORRUPT, "read");   // as an operation meeting a damaged page reports it
+  }
+  Database db;
+  ASSERT_TRUE(db.OpenFile(path).ok());
+  EXPECT_TRUE(db.WasLeftOpen());
+}
+
 TEST_F(DamagedKeyTest, AFileClosedCleanlyIsNotChecked) {
   // The original is closed cleanly, so opening it again costs no check and
   // asks nothing; the damage is in the copy only.
