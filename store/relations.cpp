@@ -14,7 +14,8 @@ namespace vtsk {
 namespace {
 
 constexpr int kRelationTimeoutSeconds = 2;
-// Status::detail() of a refusal by a restricting relation (already shown).
+// Status::detail() of a refusal by a restricting relation; its text is the
+// message, shown once the transaction has ended.
 constexpr int kRefusedDetail = -1;
 
 using Value = std::variant<std::int64_t, std::string>;
