@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "script/text_fields.h"
+#include "store/case_fold.h"
 
 namespace vtsk {
 
@@ -17,9 +18,15 @@ void WindowList::Refresh(Windows& windows) {
 
 namespace {
 
-// Element `i` of an upper-cased title as a code point.
-char32_t At(std::string_view upper, size_t i) { return static_cast<unsigned char>(upper[i]); }
-char32_t At(std::u32string_view upper, size_t i) { return upper[i]; }
+// Element `i` of a folded title as a code point.
+char32_t At(std::string_view folded, size_t i) { return static_cast<unsigned char>(folded[i]); }
+char32_t At(std::u32string_view folded, size_t i) { return folded[i]; }
+
+// `text`'s code points, case folded by the rule the store's keys use.
+void FoldInto(std::string_view text, std::u32string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size();) out.push_back(FoldCase(NextCodePoint(text, &i)));
+}
 
 }  // namespace
 
@@ -28,7 +35,7 @@ WindowPattern::WindowPattern(std::string_view pattern) {
   pattern = TrimRight(pattern);
   if (pattern.empty()) return;
   blank_ = false;
-  exact_ = UpperText(DecodeUtf8(pattern));
+  FoldInto(pattern, exact_);
   star_ = exact_.find(U'*');
   if (star_ == std::u32string::npos) return;
   prefix_ = exact_.substr(0, star_);
@@ -47,45 +54,43 @@ WindowPattern::WindowPattern(std::string_view pattern) {
 bool WindowPattern::Matches(std::string_view title) const {
   if (blank_) return false;
   // Most titles are plain ASCII. Their code points are their bytes and
-  // UpperChar only changes a..z among them, so upper-casing the bytes gives
-  // the same title as decoding does, without the decoding.
+  // folding only changes A..Z among them, so folding the bytes gives the
+  // same title as decoding does, without the decoding.
   std::string& ascii = ascii_title_;
   ascii.resize(title.size());
   unsigned char any_high = 0;
   for (size_t i = 0; i < title.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(title[i]);
     any_high |= c;
-    ascii[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    ascii[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 0x20 : c);
   }
-  if (any_high < 0x80) return MatchesUpper(std::string_view(ascii));
-  std::u32string& upper = title_;
-  DecodeUtf8Into(title, upper);
-  for (char32_t& c : upper) c = UpperChar(c);
-  return MatchesUpper(std::u32string_view(upper));
+  if (any_high < 0x80) return MatchesFolded(std::string_view(ascii));
+  FoldInto(title, title_);
+  return MatchesFolded(std::u32string_view(title_));
 }
 
-template <class UpperTitle>
-bool WindowPattern::MatchesUpper(UpperTitle upper) const {
-  size_t end = upper.size();
-  while (end > 0 && At(upper, end - 1) == U' ') --end;
+template <class FoldedTitle>
+bool WindowPattern::MatchesFolded(FoldedTitle folded) const {
+  size_t end = folded.size();
+  while (end > 0 && At(folded, end - 1) == U' ') --end;
   if (end == exact_.size()) {
     size_t i = 0;
-    while (i < end && At(upper, i) == exact_[i]) ++i;
+    while (i < end && At(folded, i) == exact_[i]) ++i;
     if (i == end) return true;
   }
   if (star_ == std::u32string::npos) return false;
   if (star_ > 0) {
     for (size_t i = 0; i < prefix_.size(); ++i) {
-      const char32_t t = i < upper.size() ? At(upper, i) : U' ';
+      const char32_t t = i < folded.size() ? At(folded, i) : U' ';
       if (t != prefix_[i]) return false;
     }
     return true;
   }
   if (needle_.empty()) return false;
-  if constexpr (std::is_same_v<UpperTitle, std::string_view>)
-    return needle_is_ascii_ && upper.find(ascii_needle_) != std::string_view::npos;
+  if constexpr (std::is_same_v<FoldedTitle, std::string_view>)
+    return needle_is_ascii_ && folded.find(ascii_needle_) != std::string_view::npos;
   else
-    return upper.find(needle_) != std::u32string_view::npos;
+    return folded.find(needle_) != std::u32string_view::npos;
 }
 
 WindowHandle FindWindowByPattern(Windows& windows, WindowList& list, std::string_view pattern) {

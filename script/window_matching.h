@@ -28,7 +28,8 @@ class WindowList {
 
 // A window title pattern prepared for matching. A leading "~" is dropped;
 // trailing blanks do not count. Rules, in order, for each title:
-// - exact: pattern and title equal, case ignored;
+// - exact: pattern and title equal, case ignored (by the store's one rule,
+//   store/case_fold.h: every letter, not ASCII only);
 // - prefix ("Untitled - *"): the characters before the first "*" equal the
 //   title's first characters (a shorter title counts as blank-padded);
 // - contains ("*Notepad"): the text after a leading "*" occurs anywhere in
@@ -40,16 +41,16 @@ class WindowPattern {
   bool Matches(std::string_view title) const;
 
  private:
-  // The rules over an upper-cased title: its ASCII bytes (std::string_view)
+  // The rules over a case-folded title: its ASCII bytes (std::string_view)
   // or its code points (std::u32string_view).
-  template <class UpperTitle>
-  bool MatchesUpper(UpperTitle upper) const;
+  template <class FoldedTitle>
+  bool MatchesFolded(FoldedTitle folded) const;
 
   bool blank_ = true;
-  std::u32string exact_;    // upper-cased, without trailing blanks
+  std::u32string exact_;    // case-folded, without trailing blanks
   size_t star_ = std::u32string::npos;  // position of the first "*"
-  std::u32string prefix_;   // before the "*", blanks kept, upper-cased
-  std::u32string needle_;   // after a leading "*", upper-cased
+  std::u32string prefix_;   // before the "*", blanks kept, case-folded
+  std::u32string needle_;   // after a leading "*", case-folded
   // needle_ as bytes when it is all ASCII; an ASCII title cannot hold any
   // other needle.
   bool needle_is_ascii_ = false;

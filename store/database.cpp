@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "store/case_fold.h"
+
 namespace vtsk {
 namespace {
 
@@ -28,6 +30,7 @@ Status Database::OpenFile(const std::string& path, OpenMode mode) {
   path_ = path.empty() ? ":memory:" : path;
   corruption_seen_ = false;
   was_left_open_ = false;
+  check_pending_ = false;
   if (!InMemory() && mode == OpenMode::kMustExist && !FileExists(path_)) {
     last_error_ = "File Not Found";
     return Status::Error(ErrorCode::kFileNotFound, last_error_);
@@ -42,6 +45,12 @@ Status Database::OpenFile(const std::string& path, OpenMode mode) {
     return Status::Error(ErrorCode::kOther, last_error_, rc);
   }
   sqlite3_extended_result_codes(db_, 1);
+  // Text keys compare through it; without it no statement could touch them.
+  if (int rc = RegisterFoldCollation(db_); rc != SQLITE_OK) {
+    last_error_ = sqlite3_errstr(rc);
+    Close();
+    return Status::Error(ErrorCode::kOther, last_error_, rc);
+  }
   sqlite3_busy_timeout(db_, kDefaultBusyMilliseconds);
   // The first statements read the file header: a file that is not a
   // database fails here (SQLITE_NOTADB), not later.
@@ -90,9 +99,10 @@ void Database::Close() {
   if (db_ != nullptr) {
     if (in_transaction_) Rollback();
     FinalizeAll();
-    // The last user to close marks the file as closed cleanly.
-    if (users_fd_ >= 0 && ::flock(users_fd_, LOCK_EX | LOCK_NB) == 0 &&
-        ::pwrite(users_fd_, "0", 1, 0) != 1) {
+    // The last user to close marks the file as closed cleanly, unless the
+    // file still owes a check (a failed or unfinished repair, corruption met).
+    if (!check_pending_ && !corruption_seen_ && users_fd_ >= 0 &&
+        ::flock(users_fd_, LOCK_EX | LOCK_NB) == 0 && ::pwrite(users_fd_, "0", 1, 0) != 1) {
       // The next start then checks a file that was fine: harmless.
     }
     sqlite3_close_v2(db_);

@@ -72,6 +72,16 @@ class Database {
   // True when no other process had the file open when this one opened it
   // (always for an in-memory file; false when that cannot be known).
   bool AloneAtOpen() const { return alone_at_open_; }
+  // The whole-file check failed or found damage not yet repaired: closing
+  // keeps the file marked "in use", so the next start checks it again
+  // (whatever ends the program: a halt, a crash, a normal exit).
+  void KeepCheckPending() { check_pending_ = true; }
+  void ClearCheckPending() { check_pending_ = false; }
+  bool CheckPending() const { return check_pending_; }
+  // Rows a read left out because a key column held no whole number (a file
+  // written by another tool): counted, never returned, never looped on.
+  std::int64_t UnreadableRows() const { return unreadable_rows_; }
+  void NoteUnreadableRow() { ++unreadable_rows_; }
 
   // The version number a new row starts with. Random, not 1: SQLite gives a
   // row added after the last one was removed the removed row's rowid, and a
@@ -95,6 +105,8 @@ class Database {
   bool corruption_seen_ = false;
   bool was_left_open_ = false;
   bool alone_at_open_ = false;
+  bool check_pending_ = false;
+  std::int64_t unreadable_rows_ = 0;
   std::uint64_t generation_ = 0;
   int users_fd_ = -1;   // shared lock on <file>-users while this connection is open
   std::unordered_map<std::string, sqlite3_stmt*> statements_;

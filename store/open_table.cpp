@@ -60,6 +60,29 @@ Status OpenFile(Store& store, TableId id) {
   return status;
 }
 
+// Until every table the check found damaged is repaired (each when it is
+// first opened), the file stays marked for a check at the next start: a
+// user who answers No, or a repair that fails, must not leave a file that
+// the next start takes as sound.
+void NoteRepairsOwed(const Store::FileState& state, Database& db) {
+  if (state.bad_keys.empty() && state.bad_data.empty()) {
+    db.ClearCheckPending();
+  } else {
+    db.KeepCheckPending();
+  }
+}
+
+void ReportSetAside(Store& store, const std::vector<SetAside>& set_aside, Dialogs& dialogs) {
+  for (const SetAside& aside : set_aside)
+    dialogs.Message(std::to_string(aside.rows) + " record(s) of " +
+                        TrimRight(ShapeOf(aside.id).store_name) +
+                        " could not be converted unchanged (a value that is not a whole "
+                        "number in a number field, or a key value that repeats another "
+                        "record's) and were moved as they were to the table " +
+                        aside.table + " of " + store.PathOf(aside.id) + ".",
+                    "File Conversion", DialogIcon::kExclamation);
+}
+
 // The "Invalid Key" question and the rebuild.
 Status RepairKeys(Store& store, TableId id, const std::string& name, Dialogs& dialogs,
                   Terminator& terminator) {
@@ -79,6 +102,7 @@ Status RepairKeys(Store& store, TableId id, const std::string& name, Dialogs& di
                  "Key Rebuild Error", "Error Rebuilding Key!");
   db.NoteWrite();
   store.StateOf(id).bad_keys.erase(id);
+  NoteRepairsOwed(store.StateOf(id), db);
   return {};
 }
 
@@ -122,7 +146,8 @@ Status OpenTable(Store& store, TableId id, const OpenTableOptions& options, Dial
 
   if (!state.schema_ready) {
     std::vector<TableId> converted;
-    Status status = PrepareSchema(db, shape.tag_file, &converted);
+    std::vector<SetAside> set_aside;
+    Status status = PrepareSchema(db, shape.tag_file, &converted, &set_aside);
     if (!status.ok()) {
       if (created)
         return Fatal(dialogs, terminator,
@@ -139,6 +164,9 @@ Status OpenTable(Store& store, TableId id, const OpenTableOptions& options, Dial
       return Status::Error(ErrorCode::kOther, kUpgradeHalt);
     }
     state.schema_ready = true;
+    // Nothing is dropped silently: rows a conversion could not keep
+    // unchanged are in a table of their own, and the user is told where.
+    ReportSetAside(store, set_aside, dialogs);
   }
 
   // The whole-file check costs seconds on a large file, so it runs only when
@@ -147,13 +175,17 @@ Status OpenTable(Store& store, TableId id, const OpenTableOptions& options, Dial
   if (db.WasLeftOpen() || db.CorruptionSeen()) {
     FileCheck check;
     Status status = CheckFile(db, shape.tag_file, &check);
-    if (!status.ok()) return AccessError(dialogs, terminator, name, status.text());
+    if (!status.ok()) {
+      db.KeepCheckPending();   // the next start must check again
+      return AccessError(dialogs, terminator, name, status.text());
+    }
     state.bad_keys = check.bad_keys;
     state.bad_data = check.bad_data;
     if (check.damaged_elsewhere)   // unattributed damage: every table is suspect
       for (TableId table : TablesOfFile(shape.tag_file)) state.bad_data.insert(table);
     db.ClearWasLeftOpen();
     db.ClearCorruptionSeen();
+    NoteRepairsOwed(state, db);
   }
 
   if (state.bad_keys.count(id) > 0)
@@ -162,13 +194,16 @@ Status OpenTable(Store& store, TableId id, const OpenTableOptions& options, Dial
   if (state.bad_data.count(id) > 0) {
     // Damaged table pages: copy what can be read into a fresh table of the
     // declared layout, then check again.
-    Status status = ConvertTable(db, id);
+    std::vector<SetAside> set_aside;
+    Status status = ConvertTable(db, id, &set_aside);
+    ReportSetAside(store, set_aside, dialogs);
     FileCheck check;
     if (status.ok()) status = CheckFile(db, shape.tag_file, &check);
     if (status.ok() && (check.bad_data.count(id) > 0 || check.bad_keys.count(id) > 0))
       status = Status::Error(ErrorCode::kOther, check.report.empty() ? "damaged" : check.report[0]);
     if (!status.ok()) return AccessError(dialogs, terminator, name, status.text());
     state.bad_data.erase(id);
+    NoteRepairsOwed(state, db);
   }
 
   ++uses;

@@ -26,9 +26,13 @@ bool RefusedByRelation(const Status& status);
 //   Contact   -> its Link rows are removed with it;
 //   Categories, ContactCategories -> refused while a Schedule / Contact row
 //                uses the value ("Referential Integrity Delete Error").
-// Runs in one transaction with the 2-second time-out (or inside the
-// caller's); any failure rolls everything back and is shown through
-// `dialogs`. Tables without relations are simply removed.
+// Runs in one transaction with the 2-second time-out; any failure rolls
+// everything back and is then shown through `dialogs` (never while the
+// transaction is open). A failure reads "An error (<error>) was experienced
+// when attempting to delete a record from the file <label>". Called inside
+// the caller's transaction, it shows nothing: the returned status's text is
+// the message, for the caller to show after ending its transaction. Tables
+// without relations are simply removed.
 template <class R>
 Status RelationalDelete(Table<R>& table, Dialogs& dialogs,
                         UpdateCaller caller = UpdateCaller::kOther);
@@ -38,8 +42,9 @@ Status RelationalDelete(Table<R>& table, Dialogs& dialogs,
 // Link rows a new C_:ClientID; a changed category name still in use is
 // refused, the buffer's field reset to the stored value
 // ("Referential Integrity Update Error"). A row changed by another station
-// is read again into the buffer after the message. `cause` completes the
-// message of any other failure ("... Probable Cause: " + cause + ".").
+// is read again into the buffer. `cause` completes the message of any other
+// failure ("... Probable Cause: " + cause + "."). Boxes are shown after the
+// transaction has ended, as for RelationalDelete.
 template <class R>
 Status RelationalUpdate(Table<R>& table, Dialogs& dialogs, std::string_view cause,
                         UpdateCaller caller = UpdateCaller::kOther);

@@ -7,6 +7,7 @@
 #include <set>
 #include <strings.h>
 
+#include "store/record_layout.h"
 #include "store/table_sql.h"
 
 namespace vtsk {
@@ -16,15 +17,26 @@ constexpr const char* kLayoutTable =
     "CREATE TABLE IF NOT EXISTS vtsk_layout(name TEXT PRIMARY KEY, version INTEGER NOT NULL, "
     "columns TEXT NOT NULL)";
 constexpr const char* kChildrenTrigger = "Schedule_RemoveChildren";
+constexpr const char* kBlankChildrenTrigger = "Schedule_RemoveBlankChildren";
 
 // Removing a task by any path (a form, the due scan, a raw statement) takes
 // its script items and contact links with it: task numbers are reused after
 // the highest task is removed, and orphans would attach themselves to the
-// next new task (which would then type another task's keystrokes).
-const char* kChildrenTriggerSql =
-    "CREATE TRIGGER IF NOT EXISTS Schedule_RemoveChildren AFTER DELETE ON \"Schedule\" BEGIN "
-    "DELETE FROM \"Scripting\" WHERE \"ID\"=old.\"ID\"; "
-    "DELETE FROM \"Link\" WHERE \"ID\"=old.\"ID\"; END";
+// next new task (which would then type another task's keystrokes). The
+// statements go through the children's keys; a task numbered 0 (which no
+// key holds) has its own trigger.
+std::string ChildrenTriggerSql(bool blank) {
+  auto remove = [&](TableId child, int key) {
+    std::string condition = KeyLinkCondition(child, key, blank);
+    condition.replace(condition.find("?1"), 2, "old.\"ID\"");
+    return "DELETE FROM " + QuoteName(ShapeOf(child).label) + " WHERE " + condition + "; ";
+  };
+  return std::string("CREATE TRIGGER IF NOT EXISTS ") +
+         (blank ? kBlankChildrenTrigger : kChildrenTrigger) +
+         " AFTER DELETE ON \"Schedule\" WHEN old.\"ID\"" + (blank ? "=0" : "<>0") + " BEGIN " +
+         remove(TableId::kScripting, Scripting::KeyID) +
+         remove(TableId::kLink, Link::KeySchedule) + "END";
+}
 
 // Runs `sql` and collects the first column of every row as text.
 Status Column(Database& db, const std::string& sql, std::vector<std::string>* out) {
@@ -82,6 +94,8 @@ Status RecordLayoutOf(Database& db, const TableShape& shape) {
 Status CreateKeys(Database& db, const TableShape& shape) {
   for (const KeySql& key : SqlOf(shape.id).keys)
     if (Status s = db.Exec(key.create_index); !s.ok()) return s;
+  if (!SqlOf(shape.id).blank_index.empty())
+    if (Status s = db.Exec(SqlOf(shape.id).blank_index); !s.ok()) return s;
   return {};
 }
 
@@ -116,7 +130,29 @@ std::vector<TableId> TablesOfFile(bool tag_file) {
           TableId::kTodo,       TableId::kWindowLookup};
 }
 
-Status ConvertTable(Database& db, TableId id) {
+namespace {
+
+// Whether number column `column` of a row holds a whole number that
+// survives the conversion unchanged (a blank text counts as 0).
+std::string WholeNumber(const std::string& column) {
+  return "(typeof(" + column + ") IN ('integer','null') OR (typeof(" + column + ")='real' AND " +
+         column + "=CAST(" + column + " AS INTEGER)) OR (typeof(" + column + ")='text' AND (trim(" +
+         column + ")='' OR CAST(CAST(" + column + " AS INTEGER) AS TEXT)=trim(" + column + "))))";
+}
+
+std::string FreeTableName(Database& db, const std::string& base) {
+  for (int n = 1;; ++n) {
+    const std::string name = n == 1 ? base : base + std::to_string(n);
+    std::vector<std::string> found;
+    if (!Column(db, "SELECT name FROM sqlite_master WHERE name=" + Literal(name), &found).ok() ||
+        found.empty())
+      return name;
+  }
+}
+
+}  // namespace
+
+Status ConvertTable(Database& db, TableId id, std::vector<SetAside>* set_aside) {
   const TableShape& shape = ShapeOf(id);
   return InTransaction(db, [&]() -> Status {
     std::vector<std::string> old_columns;
@@ -130,7 +166,8 @@ Status ConvertTable(Database& db, TableId id) {
       return false;
     };
     std::string names = "rowid,row_version", values = "rowid,";
-    values += has("row_version") ? "coalesce(row_version,1)" : "1";
+    values += has("row_version") ? "coalesce(CAST(row_version AS INTEGER),1)" : "1";
+    std::string whole = "1";
     for (const FieldShape& field : shape.fields) {
       if (!has(field.name)) continue;   // a new field starts blank/zero
       const std::string column = QuoteName(field.name);
@@ -146,19 +183,58 @@ Status ConvertTable(Database& db, TableId id) {
           break;
         case FieldKind::kNumber:
           values += ",CAST(coalesce(" + column + ",0) AS INTEGER)";
+          whole += " AND " + WholeNumber(column);
           break;
       }
     }
+    const std::string old_table = QuoteName(shape.label);
     const std::string scratch = "vtsk_convert";
     if (Status s = db.Exec("DROP TABLE IF EXISTS " + scratch); !s.ok()) return s;
     if (Status s = db.Exec(CreateTableSql(shape, scratch)); !s.ok()) return s;
     if (Status s = db.Exec("INSERT INTO " + scratch + "(" + names + ") SELECT " + values +
-                           " FROM " + QuoteName(shape.label));
+                           " FROM " + old_table + " WHERE " + whole);
         !s.ok())
       return s;
-    if (Status s = db.Exec("DROP TABLE " + QuoteName(shape.label)); !s.ok()) return s;
-    if (Status s = db.Exec("ALTER TABLE " + scratch + " RENAME TO " + QuoteName(shape.label));
+
+    // Rows that cannot be kept unchanged are copied aside as they were.
+    const std::string aside_name = FreeTableName(db, shape.label + "_SetAside");
+    const std::string aside = QuoteName(aside_name);
+    if (Status s = db.Exec("CREATE TABLE " + aside + " AS SELECT rowid AS OldRowid,* FROM " +
+                           old_table + " WHERE 0");
         !s.ok())
+      return s;
+    if (Status s = db.Exec("INSERT INTO " + aside + " SELECT rowid,* FROM " + old_table +
+                           " WHERE NOT (" + whole + ")");
+        !s.ok())
+      return s;
+    // Values that the key rules now take as equal ("Büro", "BÜRO"): the first
+    // row keeps the value, the later ones are set aside.
+    for (std::size_t k = 0; k < shape.keys.size(); ++k) {
+      if (!shape.keys[k].unique) continue;
+      const KeySql& key = SqlOf(id).keys[k];
+      const std::string in_key = key.skip.empty() ? "1" : key.skip;
+      const std::string repeats = "SELECT rowid FROM " + scratch + " WHERE " + in_key +
+                                  " EXCEPT SELECT min(rowid) FROM " + scratch + " WHERE " +
+                                  in_key + " GROUP BY " + key.components;
+      if (Status s = db.Exec("INSERT INTO " + aside + " SELECT rowid,* FROM " + old_table +
+                             " WHERE rowid IN (" + repeats + ")");
+          !s.ok())
+        return s;
+      if (Status s = db.Exec("DELETE FROM " + scratch + " WHERE rowid IN (" + repeats + ")");
+          !s.ok())
+        return s;
+    }
+    std::vector<std::string> aside_rows;
+    if (Status s = Column(db, "SELECT count(*) FROM " + aside, &aside_rows); !s.ok()) return s;
+    const std::int64_t kept_apart = aside_rows.empty() ? 0 : std::atoll(aside_rows[0].c_str());
+    if (kept_apart == 0) {
+      if (Status s = db.Exec("DROP TABLE " + aside); !s.ok()) return s;
+    } else if (set_aside != nullptr) {
+      set_aside->push_back({id, aside_name, kept_apart});
+    }
+
+    if (Status s = db.Exec("DROP TABLE " + old_table); !s.ok()) return s;
+    if (Status s = db.Exec("ALTER TABLE " + scratch + " RENAME TO " + old_table); !s.ok())
       return s;
     if (Status s = CreateKeys(db, shape); !s.ok()) return s;
     db.NoteWrite();
@@ -178,7 +254,9 @@ Status SchemaIsCurrent(Database& db, bool tag_file, bool* current) {
     return s;
   const std::set<std::string> have(objects.begin(), objects.end());
   if (!have.contains("table vtsk_layout")) return {};
-  if (!tag_file && !have.contains(std::string("trigger ") + kChildrenTrigger)) return {};
+  if (!tag_file && (!have.contains(std::string("trigger ") + kChildrenTrigger) ||
+                    !have.contains(std::string("trigger ") + kBlankChildrenTrigger)))
+    return {};
   std::vector<std::string> recorded;
   if (Status s = Column(db, "SELECT name || '=' || version || ':' || columns FROM vtsk_layout",
                         &recorded);
@@ -196,7 +274,8 @@ Status SchemaIsCurrent(Database& db, bool tag_file, bool* current) {
   return {};
 }
 
-Status PrepareSchema(Database& db, bool tag_file, std::vector<TableId>* converted) {
+Status PrepareSchema(Database& db, bool tag_file, std::vector<TableId>* converted,
+                     std::vector<SetAside>* set_aside) {
   bool current = false;
   if (Status s = SchemaIsCurrent(db, tag_file, &current); !s.ok() || current) return s;
   return InTransaction(db, [&]() -> Status {
@@ -204,8 +283,9 @@ Status PrepareSchema(Database& db, bool tag_file, std::vector<TableId>* converte
     // The trigger names Scripting and Link; renaming tables under it while
     // they are converted would fail, so it is put back at the end.
     if (!tag_file)
-      if (Status s = db.Exec(std::string("DROP TRIGGER IF EXISTS ") + kChildrenTrigger); !s.ok())
-        return s;
+      for (const char* trigger : {kChildrenTrigger, kBlankChildrenTrigger})
+        if (Status s = db.Exec(std::string("DROP TRIGGER IF EXISTS ") + trigger); !s.ok())
+          return s;
     for (TableId id : TablesOfFile(tag_file)) {
       const TableShape& shape = ShapeOf(id);
       LayoutState state = LayoutState::kMissing;
@@ -213,12 +293,13 @@ Status PrepareSchema(Database& db, bool tag_file, std::vector<TableId>* converte
       if (state == LayoutState::kMissing) {
         if (Status s = CreateTable(db, shape); !s.ok()) return s;
       } else if (state == LayoutState::kDiffers) {
-        if (Status s = ConvertTable(db, id); !s.ok()) return s;
+        if (Status s = ConvertTable(db, id, set_aside); !s.ok()) return s;
         if (converted != nullptr) converted->push_back(id);
       }
     }
     if (!tag_file)
-      if (Status s = db.Exec(kChildrenTriggerSql); !s.ok()) return s;
+      for (bool blank : {false, true})
+        if (Status s = db.Exec(ChildrenTriggerSql(blank)); !s.ok()) return s;
     return {};
   });
 }

@@ -180,6 +180,20 @@ Status Table<R>::KeyStatement(int key, Query query, sqlite3_stmt** out) {
   return {};
 }
 
+// Whether the row at `statement` holds a whole number in every number
+// component of the current key. A text or a fraction there (written into a
+// file by another tool) sorts apart from every whole number, so the position
+// taken from the row as read (as a whole number) would find the row again
+// after itself and a walk would never end; such a row is left out.
+template <class R>
+bool Table<R>::KeyIsWhole(sqlite3_stmt* statement) const {
+  for (const int field : layout_->shape.keys[key_].fields)
+    if (layout_->access[field].text == nullptr &&
+        sqlite3_column_type(statement, kFirstFieldColumn + field) != SQLITE_INTEGER)
+      return false;
+  return true;
+}
+
 // Appends up to `want` rows of `statement` to the batch.
 template <class R>
 Status Table<R>::Run(sqlite3_stmt* statement, bool bind_position, bool bind_rowid,
@@ -194,6 +208,10 @@ Status Table<R>::Run(sqlite3_stmt* statement, bool bind_position, bool bind_rowi
   while (batch_size_ < want) {
     rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW) break;
+    if (!KeyIsWhole(statement)) {
+      db_->NoteUnreadableRow();
+      continue;
+    }
     if (batch_.size() <= batch_size_) {
       batch_.resize(batch_size_ + 1);
       batch_rowids_.resize(batch_size_ + 1);

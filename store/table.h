@@ -24,7 +24,10 @@ class Store;
 // order the rows were added). Rows are fetched a few at a time, more as a
 // walk goes on; a write through the same Database drops what was fetched
 // ahead, so a handle never returns a row older than its own writes. Another
-// process's write may be seen one fetch later; Put still detects it.
+// process's write may be seen one fetch later; Put still detects it. A row
+// whose number key components are not whole numbers (another tool's write
+// into a file not yet converted to the strict layout) is left out of walks
+// and counted in Database::UnreadableRows().
 template <class R>
 class Table {
  public:
@@ -77,6 +80,7 @@ class Table {
                kGet, kDuplicate, kQueryCount };
 
   Status Step(bool forward);
+  bool KeyIsWhole(sqlite3_stmt* statement) const;
   Status Fill(bool forward);
   Status Run(sqlite3_stmt* statement, bool bind_position, bool bind_rowid, std::size_t want,
              bool* exhausted);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "store/case_fold.h"
+
 namespace vtsk {
 namespace {
 
@@ -9,8 +11,8 @@ std::string ColumnDefinition(const FieldShape& field) {
   switch (field.kind) {
     case FieldKind::kText:
       // The column's collation makes every comparison and index on it ignore
-      // case (ASCII letters, as SQLite's NOCASE does).
-      return QuoteName(field.name) + " TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
+      // case, for every letter (store/case_fold.h).
+      return QuoteName(field.name) + " TEXT NOT NULL DEFAULT '' COLLATE " + kFoldCollation;
     case FieldKind::kMemo:
       return QuoteName(field.name) + " TEXT NOT NULL DEFAULT ''";
     case FieldKind::kNumber:
@@ -31,6 +33,7 @@ std::string Join(const std::vector<std::string>& parts, const std::string& separ
 struct KeyParts {
   std::vector<std::string> names;   // quoted component names
   std::string skip;                 // partial-index condition, "" when none
+  std::string blank;                // every component blank/zero
 };
 
 KeyParts PartsOf(const TableShape& shape, const KeyShape& key) {
@@ -43,6 +46,7 @@ KeyParts PartsOf(const TableShape& shape, const KeyShape& key) {
                           (field.kind == FieldKind::kNumber ? "=0" : "=''"));
   }
   if (key.skip_blank) parts.skip = "NOT (" + Join(blank_terms, " AND ") + ")";
+  parts.blank = Join(blank_terms, " AND ");
   return parts;
 }
 
@@ -85,6 +89,8 @@ KeySql MakeKeySql(const TableShape& shape, int key_index, const std::string& sel
   };
 
   KeySql sql;
+  sql.components = Join(parts.names, ",");
+  sql.skip = parts.skip;
   sql.create_index = std::string("CREATE ") + (key.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
                      index + " ON " + table + tuple +
                      (parts.skip.empty() ? "" : " WHERE " + parts.skip);
@@ -104,12 +110,33 @@ KeySql MakeKeySql(const TableShape& shape, int key_index, const std::string& sel
 
 }  // namespace
 
+std::string KeyLinkCondition(TableId id, int key, bool value_is_blank) {
+  const TableShape& shape = ShapeOf(id);
+  const KeyParts parts = PartsOf(shape, shape.keys[key]);
+  std::string condition = parts.names.front() + "=?1";
+  // The link column alone is not the whole key: a blank value may still
+  // match rows that the partial index leaves out, so only a value that is
+  // not blank may use it.
+  if (!value_is_blank && !parts.skip.empty()) condition += " AND " + parts.skip;
+  return condition;
+}
+
+std::string KeyLinkTable(TableId id, int key, bool value_is_blank) {
+  const TableShape& shape = ShapeOf(id);
+  const std::string table = QuoteName(shape.label);
+  if (value_is_blank && shape.keys[key].skip_blank) return table;
+  return table + " INDEXED BY " + QuoteName(shape.IndexName(key));
+}
+
 std::string QuoteName(const std::string& name) { return "\"" + name + "\""; }
 
 std::string CreateTableSql(const TableShape& shape, const std::string& table_name) {
   std::vector<std::string> columns = {"row_version INTEGER NOT NULL DEFAULT 1"};
   for (const FieldShape& field : shape.fields) columns.push_back(ColumnDefinition(field));
-  return "CREATE TABLE " + QuoteName(table_name) + "(" + Join(columns, ", ") + ")";
+  // STRICT: a value of the wrong type (a text in a number column, written by
+  // another tool) is refused at write. Key order and the cursors rely on
+  // every number column holding an integer.
+  return "CREATE TABLE " + QuoteName(table_name) + "(" + Join(columns, ", ") + ") STRICT";
 }
 
 TableSql MakeTableSql(const TableShape& shape) {
@@ -135,9 +162,23 @@ TableSql MakeTableSql(const TableShape& shape) {
                " AND row_version=?" + std::to_string(n + 2);
   sql.version_of = "SELECT row_version FROM " + table + " WHERE rowid=?1";
   sql.remove = "DELETE FROM " + table + " WHERE rowid=?1";
-  sql.count = "SELECT count(*) FROM " + table;
   for (std::size_t k = 0; k < shape.keys.size(); ++k)
     sql.keys.push_back(MakeKeySql(shape, static_cast<int>(k), select));
+  // A count of the table's own rows reads every page of the table; the
+  // first key's index is far smaller. A skip-blank key leaves out the blank
+  // rows, which a small index of their own counts.
+  const KeyParts first = PartsOf(shape, shape.keys.front());
+  const std::string first_index = QuoteName(shape.IndexName(0));
+  if (first.skip.empty()) {
+    sql.count = "SELECT count(*) FROM " + table + " INDEXED BY " + first_index;
+  } else {
+    const std::string blank_index = QuoteName(shape.label + "_Blank");
+    sql.blank_index = "CREATE INDEX IF NOT EXISTS " + blank_index + " ON " + table + "(" +
+                      first.names.front() + ") WHERE " + first.blank;
+    sql.count = "SELECT (SELECT count(*) FROM " + table + " INDEXED BY " + first_index +
+                " WHERE " + first.skip + ")+(SELECT count(*) FROM " + table + " INDEXED BY " +
+                blank_index + " WHERE " + first.blank + ")";
+  }
   return sql;
 }
 

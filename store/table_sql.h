@@ -12,6 +12,8 @@ namespace vtsk {
 // TableSql::columns.
 struct KeySql {
   std::string create_index;
+  std::string components;    // the quoted component columns, comma-separated
+  std::string skip;          // the partial index's condition, "" when none
   std::string first;         // every row in key order
   std::string last;          // every row in reverse key order
   std::string at_or_after;   // key >= value, forward (rowid unbound)
@@ -37,7 +39,10 @@ struct TableSql {
   std::string update;        // ?1..?n fields, ?(n+1) rowid, ?(n+2) version read
   std::string version_of;    // ?1 rowid -> row_version
   std::string remove;        // ?1 rowid
-  std::string count;
+  std::string count;         // through the first key's index (and blank_index)
+  // Index of the rows a skip-blank first key leaves out ("" when the first
+  // key keeps every row), so that counting never reads the table itself.
+  std::string blank_index;
   std::vector<KeySql> keys;
 };
 
@@ -48,6 +53,18 @@ const TableSql& SqlOf(TableId id);
 
 // SQL of the table's data columns, for a CREATE TABLE under another name.
 std::string CreateTableSql(const TableShape& shape, const std::string& table_name);
+
+// The WHERE condition that finds the rows whose key `key` of table `id`
+// begins with the value bound as ?1, written so that the key's (partial)
+// index serves it. `value_is_blank`: ?1 is 0 or "" (then rows outside the
+// index may match too, and the condition does not restrict to it).
+std::string KeyLinkCondition(TableId id, int key, bool value_is_blank);
+// The table to name in such a statement: with INDEXED BY its key's index
+// where that index serves the condition. Naming the index matters beyond
+// the guarantee: SQLite otherwise decides per bound value whether "x=?1"
+// implies the partial index's condition and prepares the statement again
+// at every execution with a new value. (Not allowed inside a trigger.)
+std::string KeyLinkTable(TableId id, int key, bool value_is_blank);
 
 // Quotes an SQL identifier.
 std::string QuoteName(const std::string& name);

@@ -7,9 +7,11 @@ namespace vtsk {
 Status NextScheduleId(Database& db, std::int32_t* id) {
   sqlite3_stmt* highest = nullptr;
   sqlite3_stmt* taken = nullptr;
-  if (Status s = db.Prepare("SELECT max(\"ID\") FROM \"Schedule\"", &highest); !s.ok()) return s;
-  if (Status s = db.Prepare("SELECT 1 FROM \"Schedule\" WHERE \"ID\"=?1", &taken); !s.ok())
-    return s;
+  // Both read the task number key (a partial index, which serves only a
+  // statement that repeats its condition): at a million tasks a scan of the
+  // table would cost a tenth of a second per history copy.
+  if (Status s = db.Prepare(kHighestTaskNumberSql, &highest); !s.ok()) return s;
+  if (Status s = db.Prepare(kTakenTaskNumberSql, &taken); !s.ok()) return s;
   int rc = sqlite3_step(highest);
   std::int64_t next = rc == SQLITE_ROW ? sqlite3_column_int64(highest, 0) + 1 : 0;
   sqlite3_reset(highest);

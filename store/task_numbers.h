@@ -12,4 +12,13 @@ namespace vtsk {
 // row right after (inside a transaction when other processes may add too).
 Status NextScheduleId(Database& db, std::int32_t* id);
 
+// Its two statements (the second takes the number as ?1), both through the
+// task number key. Numbers start at 1, so leaving out the rows numbered 0,
+// as the key does, changes nothing. (The key named: see KeyLinkTable.)
+inline constexpr const char* kHighestTaskNumberSql =
+    "SELECT max(\"ID\") FROM \"Schedule\" INDEXED BY \"Schedule_KeyID\" WHERE NOT (\"ID\"=0)";
+inline constexpr const char* kTakenTaskNumberSql =
+    "SELECT 1 FROM \"Schedule\" INDEXED BY \"Schedule_KeyID\" WHERE NOT (\"ID\"=0) AND "
+    "\"ID\"=?1";
+
 }  // namespace vtsk

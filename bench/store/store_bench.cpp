@@ -4,7 +4,9 @@
 // "RATIO <case> <ours/raw>" per case.
 //
 // The read-only data sets (up to a million tasks) are built once into
-// $TMPDIR/vtsk_store_bench and reused by later runs.
+// $TMPDIR/vtsk_store_bench and reused by later runs. The writing cases
+// (history_copy_*, schedule_delete_*) build their stores once per process,
+// one copy for each side, and remove them at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -20,11 +22,14 @@
 
 #include "bench/store/raw_schedule.h"
 #include "platform/fake/fake_dialogs.h"
+#include "store/case_fold.h"
 #include "store/open_table.h"
+#include "store/relations.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "store/table_sql.h"
+#include "store/task_numbers.h"
 
 namespace vtsk::bench {
 namespace {
@@ -68,6 +73,9 @@ sqlite3* OpenRaw(const fs::path& folder) {
     std::exit(1);
   }
   sqlite3_busy_timeout(db, 5000);
+  // The text keys order by the store's collation: any program writing the
+  // file registers it.
+  CheckRc(db, RegisterFoldCollation(db), "collation");
   CheckRc(db, sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr,
                            nullptr, nullptr),
           "raw pragmas");
@@ -296,7 +304,11 @@ void GetOurs(benchmark::State& state) {
 void GetRaw(benchmark::State& state) {
   sqlite3* db = OpenRaw(FirstDueSet(100000));
   sqlite3_stmt* get = Prepare(
-      db, std::string("SELECT rowid,row_version,") + kRawColumns + " FROM Schedule WHERE NOT (ID=0) AND ID=?1");   // the key is a partial index
+      db, std::string("SELECT rowid,row_version,") + kRawColumns +
+              " FROM Schedule INDEXED BY Schedule_KeyID WHERE NOT (ID=0) AND ID=?1");
+  // The key is a partial index; naming it keeps SQLite from preparing the
+  // statement again for each bound value (as it does to decide whether
+  // ID=?1 implies the index's condition).
   Schedule task;
   int i = 0;
   for (auto _ : state) {
@@ -367,6 +379,203 @@ void PutRaw(benchmark::State& state) {
   sqlite3_close(db);
 }
 
+// --- history_copy_* and schedule_delete_* ------------------------------------
+//
+// Stores of n tasks, each with two script items and a contact link, made
+// once per process with prepared raw inserts in one transaction (keys built
+// after the rows). Our side and the raw side each work on a copy of their
+// own. The raw side is what a program using SQLite directly would write on
+// the same schema: statements that name their index's condition, child rows
+// removed explicitly (its copy has no trigger).
+
+struct WriteSet {
+  fs::path ours;
+  fs::path raw;
+};
+
+fs::path WriteRoot() { return CacheRoot() / ("writes_" + std::to_string(::getpid())); }
+
+void Exec(sqlite3* db, const std::string& sql) {
+  CheckRc(db, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), sql.c_str());
+}
+
+void BuildWriteBase(const fs::path& folder, int tasks) {
+  fs::create_directories(folder);
+  { auto schema = OpenStore(folder); }   // every table, key and trigger, made by the store
+  sqlite3* db = OpenRaw(folder);
+  // The keys of the three tables, dropped while the rows go in.
+  std::vector<std::string> names, keys;
+  sqlite3_stmt* list = Prepare(db,
+                               "SELECT name, sql FROM sqlite_master WHERE type='index' AND sql "
+                               "IS NOT NULL AND tbl_name IN ('Schedule','Scripting','Link')");
+  while (sqlite3_step(list) == SQLITE_ROW) {
+    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+  }
+  sqlite3_finalize(list);
+  Exec(db, "BEGIN IMMEDIATE");
+  for (const std::string& name : names) Exec(db, "DROP INDEX " + QuoteName(name));
+  std::string marks;
+  for (int i = 1; i <= kRawColumnCount; ++i) marks += (i > 1 ? ",?" : "?") + std::to_string(i);
+  sqlite3_stmt* task_insert =
+      Prepare(db, std::string("INSERT INTO Schedule(") + kRawColumns + ") VALUES(" + marks + ")");
+  sqlite3_stmt* item_insert = Prepare(
+      db, "INSERT INTO Scripting(ID,Sequence,Action,Keystrokes) VALUES(?1,?2,'Send Keystrokes',"
+          "'backup{Enter}')");
+  sqlite3_stmt* link_insert = Prepare(db, "INSERT INTO Link(ID,ClientID) VALUES(?1,?2)");
+  Schedule task;
+  for (int i = 1; i <= tasks; ++i) {
+    FillTask(task, i);
+    BindSchedule(task_insert, task);
+    CheckRc(db, sqlite3_step(task_insert), "task");
+    sqlite3_reset(task_insert);
+    for (int sequence : {1, 2}) {
+      sqlite3_bind_int(item_insert, 1, i);
+      sqlite3_bind_int(item_insert, 2, sequence);
+      CheckRc(db, sqlite3_step(item_insert), "item");
+      sqlite3_reset(item_insert);
+    }
+    sqlite3_bind_int(link_insert, 1, i);
+    sqlite3_bind_int(link_insert, 2, 1 + i % 1000);
+    CheckRc(db, sqlite3_step(link_insert), "link");
+    sqlite3_reset(link_insert);
+  }
+  sqlite3_finalize(task_insert);
+  sqlite3_finalize(item_insert);
+  sqlite3_finalize(link_insert);
+  for (const std::string& key : keys) Exec(db, key);
+  Exec(db, "COMMIT");
+  Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+  sqlite3_close(db);
+}
+
+const WriteSet& WriteSetOf(int tasks) {
+  static std::map<int, WriteSet> sets;
+  auto found = sets.find(tasks);
+  if (found != sets.end()) return found->second;
+  const fs::path root = WriteRoot() / std::to_string(tasks);
+  fs::remove_all(root);
+  WriteSet set{root / "ours", root / "raw"};
+  std::fprintf(stderr, "building a store of %d tasks with their script items and links...\n",
+               tasks);
+  BuildWriteBase(set.ours, tasks);
+  fs::create_directories(set.raw);
+  fs::copy_file(set.ours / "VTSK.TPS", set.raw / "VTSK.TPS");
+  sqlite3* raw = OpenRaw(set.raw);
+  Exec(raw, "DROP TRIGGER IF EXISTS Schedule_RemoveChildren");
+  Exec(raw, "DROP TRIGGER IF EXISTS Schedule_RemoveBlankChildren");
+  sqlite3_close(raw);
+  return sets.emplace(tasks, set).first->second;
+}
+
+// A history copy: the next task number, then the copy added, in one
+// transaction (as the due scan writes it).
+void HistoryCopyOurs(benchmark::State& state, int tasks) {
+  auto store = OpenStore(WriteSetOf(tasks).ours);
+  Database& db = store->Main();
+  Table<Schedule> copies(*store);
+  Schedule original;
+  FillTask(original, 1);
+  for (auto _ : state) {
+    Check(db.Begin(10), "begin");
+    std::int32_t id = 0;
+    Check(NextScheduleId(db, &id), "number");
+    copies.rec = original;
+    copies.rec.ID = id;
+    copies.rec.Disabled = true;
+    copies.rec.Completed = true;
+    Check(copies.Add(), "add");
+    Check(db.Commit(), "commit");
+  }
+}
+
+void HistoryCopyRaw(benchmark::State& state, int tasks) {
+  sqlite3* db = OpenRaw(WriteSetOf(tasks).raw);
+  sqlite3_stmt* highest =
+      Prepare(db, "SELECT max(ID) FROM Schedule WHERE NOT (\"ID\"=0)");   // by the key
+  std::string marks;
+  for (int i = 1; i <= kRawColumnCount; ++i) marks += (i > 1 ? ",?" : "?") + std::to_string(i);
+  sqlite3_stmt* insert =
+      Prepare(db, std::string("INSERT INTO Schedule(") + kRawColumns + ") VALUES(" + marks + ")");
+  sqlite3_stmt* begin = Prepare(db, "BEGIN IMMEDIATE");
+  sqlite3_stmt* commit = Prepare(db, "COMMIT");
+  Schedule copy;
+  FillTask(copy, 1);
+  copy.Disabled = true;
+  copy.Completed = true;
+  for (auto _ : state) {
+    CheckRc(db, sqlite3_step(begin), "begin");
+    sqlite3_reset(begin);
+    CheckRc(db, sqlite3_step(highest), "max");
+    copy.ID = static_cast<std::int32_t>(sqlite3_column_int64(highest, 0) + 1);
+    sqlite3_reset(highest);
+    BindSchedule(insert, copy);
+    CheckRc(db, sqlite3_step(insert), "insert");
+    sqlite3_reset(insert);
+    CheckRc(db, sqlite3_step(commit), "commit");
+    sqlite3_reset(commit);
+  }
+  for (sqlite3_stmt* st : {highest, insert, begin, commit}) sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+// Removing one task with its script items and link. Each side removes
+// tasks of its own copy from the first on, one per iteration.
+void ScheduleDeleteOurs(benchmark::State& state, int tasks) {
+  static std::map<int, int> next_of;
+  int& next = next_of[tasks];
+  auto store = OpenStore(WriteSetOf(tasks).ours);
+  Table<Schedule> schedule(*store);
+  FakeDialogs dialogs;
+  for (auto _ : state) {
+    schedule.rec.ID = ++next;
+    Check(schedule.Get(Schedule::KeyID), "get");
+    Check(RelationalDelete(schedule, dialogs), "delete");
+  }
+}
+
+void ScheduleDeleteRaw(benchmark::State& state, int tasks) {
+  static std::map<int, int> next_of;
+  int& next = next_of[tasks];
+  sqlite3* db = OpenRaw(WriteSetOf(tasks).raw);
+  // Each statement names its key (see GetRaw).
+  sqlite3_stmt* get =
+      Prepare(db, std::string("SELECT rowid,row_version,") + kRawColumns +
+                      " FROM Schedule INDEXED BY Schedule_KeyID WHERE NOT (\"ID\"=0) AND ID=?1");
+  sqlite3_stmt* items = Prepare(db,
+                                "DELETE FROM Scripting INDEXED BY Scripting_KeyID WHERE ID=?1 AND "
+                                "NOT (\"ID\"=0 AND \"Sequence\"=0)");
+  sqlite3_stmt* links = Prepare(db,
+                                "DELETE FROM Link INDEXED BY Link_KeySchedule WHERE ID=?1 AND "
+                                "NOT (\"ID\"=0 AND \"ClientID\"=0)");
+  sqlite3_stmt* task = Prepare(db, "DELETE FROM Schedule WHERE rowid=?1");
+  sqlite3_stmt* begin = Prepare(db, "BEGIN IMMEDIATE");
+  sqlite3_stmt* commit = Prepare(db, "COMMIT");
+  Schedule row;
+  for (auto _ : state) {
+    const int id = ++next;
+    sqlite3_bind_int(get, 1, id);
+    CheckRc(db, sqlite3_step(get), "get");
+    const std::int64_t rowid = sqlite3_column_int64(get, 0);
+    ReadSchedule(get, row);
+    sqlite3_reset(get);
+    CheckRc(db, sqlite3_step(begin), "begin");
+    sqlite3_reset(begin);
+    for (sqlite3_stmt* children : {items, links}) {
+      sqlite3_bind_int(children, 1, id);
+      CheckRc(db, sqlite3_step(children), "children");
+      sqlite3_reset(children);
+    }
+    sqlite3_bind_int64(task, 1, rowid);
+    CheckRc(db, sqlite3_step(task), "task");
+    sqlite3_reset(task);
+    CheckRc(db, sqlite3_step(commit), "commit");
+    sqlite3_reset(commit);
+  }
+  for (sqlite3_stmt* st : {get, items, links, task, begin, commit}) sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
 // Remembers each run's time per iteration for the ratios. The ratio is of
 // CPU time, which other work on a shared machine disturbs far less than
 // wall-clock time; the wall-clock ratio follows on a comment line.
@@ -423,6 +632,21 @@ void Register() {
   benchmark::RegisterBenchmark("store_put/raw", PutRaw)->Unit(kMicrosecond);
   benchmark::RegisterBenchmark("store_walk_dups_100k/ours", WalkDupsOurs)->Unit(kMillisecond);
   benchmark::RegisterBenchmark("store_walk_dups_100k/raw", WalkDupsRaw)->Unit(kMillisecond);
+  for (int rows : {1000, 100000, 1000000}) {
+    const std::string name = rows == 1000 ? "1k" : rows == 100000 ? "100k" : "1m";
+    benchmark::RegisterBenchmark(("history_copy_" + name + "/ours").c_str(), HistoryCopyOurs, rows)
+        ->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark(("history_copy_" + name + "/raw").c_str(), HistoryCopyRaw, rows)
+        ->Unit(kMicrosecond);
+    // A fixed number of removals, so that the smallest store never runs out
+    // of tasks; three runs, the median counts.
+    benchmark::RegisterBenchmark(("schedule_delete_" + name + "/ours").c_str(), ScheduleDeleteOurs,
+                                 rows)
+        ->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark(("schedule_delete_" + name + "/raw").c_str(), ScheduleDeleteRaw,
+                                 rows)
+        ->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(kMicrosecond);
+  }
 }
 
 }  // namespace
@@ -434,6 +658,8 @@ int main(int argc, char** argv) {
   vtsk::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
+  std::error_code ignored;
+  std::filesystem::remove_all(vtsk::bench::WriteRoot(), ignored);
   benchmark::Shutdown();
   return 0;
 }

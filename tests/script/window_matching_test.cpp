@@ -44,6 +44,14 @@ TEST(WindowPattern, MatchingRules) {
       {"*AU LAIT", "caf\xC3\xA9 au lait", true},
       {"*e", "caf\xC3\xA9", false},              // \xC3\xA9 is no "e"
       {"*caf\xC3\xA9 ", "Au CAF\xC3\x89", true},
+      // Every letter ignores case, by the same rule as the store's keys.
+      {"B\xC3\xBCro", "B\xC3\x9CRO", true},                      // Büro / BÜRO
+      {"*\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2 - Chat", true},
+      {"*\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "Chat - \xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2", true},
+      {"\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x8A\xCE\x91*", "\xCF\x83\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1 - Viewer", true},  // ΣΟΦΊΑ* / σοφία
+      {"*\xE2\x84\xAA", "5 K", true},                             // Kelvin sign folds to k
+      {"\xC5\x92uvre", "\xC5\x93UVRE", true},                     // Œuvre / œUVRE
+      {"Stra\xC3\x9F" "e", "STRASSE", false},                       // ß stays one letter
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << '"' << c.pattern << "\" vs \"" << c.title << '"');

@@ -256,6 +256,38 @@ TEST_F(DamagedKeyTest, NoEndsTheProgram) {
   ExpectHalt("Invalid Key", "Invalid Key!");
 }
 
+TEST_F(DamagedKeyTest, AfterNoTheNextStartChecksAgain) {
+  dialogs_.replies = {kButtonNo};
+  {
+    auto store = Store::Create(copy_folder_);
+    EXPECT_FALSE(Open(*store, TableId::kSchedule).ok());
+  }   // the program ends; the file must still owe its check
+  dialogs_.shown.clear();
+  dialogs_.replies = {kButtonYes};
+  auto store = Store::Create(copy_folder_);
+  ASSERT_TRUE(Open(*store, TableId::kSchedule).ok());
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Invalid Key");
+  store.reset();   // repaired: closed cleanly now, the start after asks nothing
+  dialogs_.shown.clear();
+  store = Store::Create(copy_folder_);
+  ASSERT_TRUE(Open(*store, TableId::kSchedule).ok());
+  EXPECT_TRUE(dialogs_.shown.empty());
+}
+
+TEST_F(OpenTableTest, CorruptionMetWhileRunningKeepsTheCheckForTheNextStart) {
+  const std::string path = folder_.path() + "/VTSK.TPS";
+  {
+    Database db;
+    ASSERT_TRUE(db.OpenFile(path).ok());
+    EXPECT_FALSE(db.WasLeftOpen());
+    db.Fail(SQLITE_CORRUPT, "read");   // as an operation meeting a damaged page reports it
+  }
+  Database db;
+  ASSERT_TRUE(db.OpenFile(path).ok());
+  EXPECT_TRUE(db.WasLeftOpen());
+}
+
 TEST_F(DamagedKeyTest, AFileClosedCleanlyIsNotChecked) {
   // The original is closed cleanly, so opening it again costs no check and
   // asks nothing; the damage is in the copy only.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/fake/fake_dialogs.h"
 #include "store/store.h"
 
@@ -74,8 +79,76 @@ TEST_F(RelationsTest, AFailingStepRollsTheWholeDeleteBack) {
   EXPECT_EQ(Count("SELECT count(*) FROM Schedule WHERE ID=1"), 1);
   EXPECT_EQ(Count("SELECT count(*) FROM Scripting WHERE ID=1"), 3);   // deleted, then rolled back
   ASSERT_EQ(dialogs_.shown.size(), 1u);
-  EXPECT_NE(dialogs_.shown[0].text.find("links are locked"), std::string::npos);
+  EXPECT_EQ(dialogs_.shown[0].text,
+            "An error (links are locked) was experienced when attempting to delete a record "
+            "from the file Schedule");
+  EXPECT_EQ(dialogs_.shown[0].caption, "Delete Operation Error");
   EXPECT_FALSE(store_->Main().InTransaction());
+}
+
+// A box runs a nested event loop in which the scheduler's tick may write
+// through the same connection. Every box of the relations must come after
+// the transaction: a write made while it is up is kept, not rolled back with
+// the refused change.
+class TickingDialogs final : public Dialogs {
+ public:
+  explicit TickingDialogs(Store& store) : store_(store) {}
+  DialogButton Show(const MessageBoxRequest& request) override {
+    shown.push_back(request);
+    in_transaction.push_back(store_.Main().InTransaction());
+    Table<Todo> todo(store_);   // what a tick would write
+    todo.rec.ToDo = "written while \"" + request.caption + "\" was up";
+    EXPECT_TRUE(todo.Add().ok());
+    return request.default_button;
+  }
+  std::vector<MessageBoxRequest> shown;
+  std::vector<bool> in_transaction;
+
+ private:
+  Store& store_;
+};
+
+TEST_F(RelationsTest, NoBoxIsShownWhileTheTransactionIsOpen) {
+  ASSERT_EQ(sqlite3_exec(store_->Main().handle(),
+                         "CREATE TRIGGER refuse BEFORE DELETE ON Link WHEN old.ID=2 BEGIN "
+                         "SELECT RAISE(ABORT, 'links are locked'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  TickingDialogs dialogs(*store_);
+  const std::vector<std::pair<std::string, std::function<Status()>>> cases = {
+      {"Referential Integrity Delete Error", [&] { return RelationalDelete(categories_, dialogs); }},
+      {"Referential Integrity Update Error",
+       [&] {
+         categories_.rec.Category = "Home";
+         return RelationalUpdate(categories_, dialogs, "");
+       }},
+      {"Delete Operation Error",
+       [&] {
+         ReadTask(2);
+         return RelationalDelete(tasks_, dialogs);
+       }},
+      {"Update Operation Error",
+       [&] {
+         ReadTask(1);
+         tasks_.rec.ID = 2;   // taken
+         return RelationalUpdate(tasks_, dialogs, "Duplicate task number");
+       }},
+  };
+  for (const auto& [caption, run] : cases) {
+    dialogs.shown.clear();
+    dialogs.in_transaction.clear();
+    EXPECT_FALSE(run().ok()) << caption;
+    ASSERT_EQ(dialogs.shown.size(), 1u) << caption;
+    EXPECT_EQ(dialogs.shown[0].caption, caption);
+    EXPECT_FALSE(dialogs.in_transaction[0]) << caption;
+    EXPECT_EQ(Count(("SELECT count(*) FROM Todo WHERE ToDo='written while \"" + caption +
+                     "\" was up'")
+                        .c_str()),
+              1)
+        << caption;
+  }
+  EXPECT_EQ(Count("SELECT count(*) FROM Categories WHERE Category='work'"), 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM Schedule"), 2);
 }
 
 TEST_F(RelationsTest, AnyRemovalOfATaskTakesItsChildren) {
