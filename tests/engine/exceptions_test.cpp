@@ -92,8 +92,19 @@ TEST_F(ExceptionsTest, TimeRange) {
        HM(13, 0)},
       {"outside the range nothing moves", 30, "minute(s)", HM(12, 0), HM(13, 0), HM(13, 30),
        false, day, HM(13, 30)},
-      {"begin after end never matches", 1, "day(s)", HM(22, 0), HM(6, 0), HM(23, 0), false, day,
-       HM(23, 0)},
+      // A range whose begin is after its end covers the night.
+      {"90 minutes in the evening part waits for the morning", 90, "minute(s)", HM(18, 0),
+       HM(8, 0), HM(18, 30), true, day + 1, HM(8, 0)},
+      {"90 minutes after midnight waits for the same morning", 90, "minute(s)", HM(18, 0),
+       HM(8, 0), HM(3, 0), true, day, HM(8, 0)},
+      {"daily in the night goes past its next night", 1, "day(s)", HM(22, 0), HM(6, 0),
+       HM(23, 0), true, day + 2, HM(6, 0)},
+      {"the day between night ends is free", 90, "minute(s)", HM(18, 0), HM(8, 0), HM(12, 0),
+       false, day, HM(12, 0)},
+      {"00:00 as the end means end of day", 30, "minute(s)", HM(22, 0), HM(0, 0), HM(23, 0),
+       true, day, kTimeOfDayEnd},
+      {"00:00 as the end leaves the early morning free", 30, "minute(s)", HM(22, 0), HM(0, 0),
+       HM(0, 30), false, day, HM(0, 30)},
       {"end 0 means end of day", 1, "day(s)", HM(12, 0), 0, HM(23, 59), true, day + 1,
        kTimeOfDayEnd},
   };
@@ -118,6 +129,23 @@ TEST_F(ExceptionsTest, TimeRange) {
     ASSERT_TRUE(t.Get(Schedule::KeyID).ok());
     ASSERT_TRUE(t.Delete().ok());
   }
+}
+
+TEST_F(ExceptionsTest, ALongStepKeepsALiveTaskLive) {
+  // Given a yearly task on 1 June 2026 at 12:00 with 11:00-13:00 excepted:
+  // the attempts walk it past 2099, but it lands on 1 June 2027 at 13:00
+  // and is not stored as finished.
+  Schedule task = CustomTask(7, "yearly", MakeDate(6, 1, 2026), HM(12, 0));
+  task.ScheduleType = "Yearly";
+  task.ExceptTime = true;
+  task.ExceptTimeBegin = HM(11, 0);
+  task.ExceptTimeEnd = HM(13, 0);
+  Add(task);
+  const Applied applied = Apply(7);
+  EXPECT_TRUE(applied.wrote);
+  EXPECT_EQ(Task(7)->Date, MakeDate(6, 1, 2027));
+  EXPECT_EQ(Task(7)->Time, HM(13, 0));
+  EXPECT_FALSE(Task(7)->Completed);
 }
 
 TEST_F(ExceptionsTest, SaturdayShiftsToTuesdayPastAMondayHoliday) {
