@@ -33,6 +33,7 @@ bool ExceptTimeStep(Schedule& task, Dialogs& dialogs);
 // from_time), runs at (at_date, at_time), a later moment: then a one-time
 // copy at that moment would run the task twice. `from_date` must fit the
 // rule (DateMatchesScheduleType), else the answer is false.
+// ApplyExceptions and the run preview make no shifted copy on such a moment.
 bool RuleRunsAt(const Schedule& task, Date from_date, Time from_time, Date at_date, Time at_time);
 
 }  // namespace vtsk

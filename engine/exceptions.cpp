@@ -96,14 +96,14 @@ void MakeShiftedCopy(Table<Schedule>& schedule, const ExceptionContext& context,
   }
 }
 
-// Whether a copy at the shifted date would only repeat a run the task makes
-// anyway: moved forward onto one of its own later occurrences, or back onto
-// one that has already come.
+// Whether a copy at the shifted date would only repeat a run: moved forward
+// onto one of the task's own later occurrences, or back onto a moment that
+// has already come (the task or an earlier copy of it was handled there; a
+// copy dated in the past would run at once as a missed task).
 bool CopyRepeatsARun(const Schedule& task, Date excluded, Date shifted, const Clock& clock) {
   if (shifted > excluded) return RuleRunsAt(task, excluded, task.Time, shifted, task.Time);
   const Moment now = CurrentMoment(clock);
-  return CompareMoments(shifted, task.Time, now.date, now.time) <= 0 &&
-         RuleRunsAt(task, shifted, task.Time, excluded, task.Time);
+  return CompareMoments(shifted, task.Time, now.date, now.time) <= 0;
 }
 
 }  // namespace

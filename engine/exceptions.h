@@ -27,8 +27,9 @@ struct ExceptionContext {
 //   - an excluded date sets SkipNextTime (the occurrence is passed over when
 //     due) and, for the "Next Day"/"Previous Day" shift types, adds a "Once"
 //     copy on the nearest acceptable later/earlier day and links it from
-//     ExceptionLink, unless the task's own rule runs at the copy's moment
-//     anyway (a later occurrence it has, or an earlier one already come).
+//     ExceptionLink, unless the copy would repeat a run: forward onto a
+//     moment the task's own rule runs at anyway, or back onto a moment that
+//     has already come.
 //     With `keep_previous_copy` false the copy made for an
 //     earlier date (the old ExceptionLink) is deleted while it is still
 //     pending (an enabled "Once" task); a row that has since taken its

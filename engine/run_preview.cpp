@@ -85,8 +85,7 @@ Date ApplyExceptionsInMemory(Schedule& t, HolidayList& holidays, Moment run, Dia
   const Date shifted = Shift(t, holidays, t.Date, shift == 'N' ? 1 : -1);
   // As ApplyExceptions: no copy on a moment the task runs at by itself.
   if (shifted > t.Date ? RuleRunsAt(t, t.Date, t.Time, shifted, t.Time)
-                       : RuleRunsAt(t, shifted, t.Time, t.Date, t.Time) &&
-                             CompareMoments(shifted, t.Time, run.date, run.time) <= 0) {
+                       : CompareMoments(shifted, t.Time, run.date, run.time) <= 0) {
     return 0;
   }
   return shifted;

@@ -308,6 +308,27 @@ TEST_F(DueScanTest, SimulatedWeekOfADailyTask) {
   EXPECT_EQ(Task(1)->Date, start + 7);
 }
 
+TEST_F(DueScanTest, ADailyTaskShiftedPastAHolidayRunsOnceOnTheNextDay) {
+  // Given a daily 09:00 backup excluding holidays with "Next Day", and a
+  // holiday on the 15th: from the 14th to the 16th it runs on the 14th and
+  // once on the 16th.
+  const Date holiday = MakeDate(3, 15, 2024);
+  AddHoliday(holiday);
+  Schedule task = CustomTask(1, "Backup", holiday - 1, HM(9, 0));
+  task.ExceptHolidays = true;
+  task.ShiftType = "Next Day";
+  task.NoHistory = true;
+  Add(task);
+  clock_.Set(holiday - 1, HM(8, 0));
+  while (clock_.Today() < holiday + 2) {
+    Tick();
+    clock_.Advance(5 * kOneMinute);
+  }
+  EXPECT_EQ(OpenedFiles(), (std::vector<std::string>{"prog1", "prog1"}));
+  EXPECT_EQ(Task(1)->Date, holiday + 2);
+  EXPECT_EQ(AllTasks().size(), 1u);
+}
+
 // Claim before run: the handled occurrence is stored before the task runs,
 // and a task whose claim cannot be stored does not run.
 class ClaimTest : public DueScanTest {
