@@ -108,6 +108,10 @@ bool CopyRepeatsARun(const Schedule& task, Date excluded, Date shifted, const Cl
 
 }  // namespace
 
+bool DateExcluded(const Schedule& task, Table<Holidays>& holidays, Date d) {
+  return Excluded(task, holidays, d);
+}
+
 void RollAnnualHolidays(Table<Holidays>& holidays, Date today) {
   // Collect first: moving a row changes its place in the key order.
   std::vector<std::int64_t> past_annual;

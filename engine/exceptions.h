@@ -45,6 +45,10 @@ struct ExceptionContext {
 bool ApplyExceptions(Table<Schedule>& schedule, const ExceptionContext& context,
                      bool keep_previous_copy, Status* error = nullptr);
 
+// Whether date `d` is refused by the task's date exceptions (weekends,
+// weekdays, holidays as the table now holds them).
+bool DateExcluded(const Schedule& task, Table<Holidays>& holidays, Date d);
+
 // Moves the annual holidays dated before `today` to their next date that is
 // not before today (29 February becomes 1 March). Rows are left where they
 // are when the new date is taken by another holiday.
