@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/calendar.h"
+#include "engine/silent_dialogs.h"
 #include "engine/engine_text.h"
 #include "engine/next_occurrence.h"
 #include "engine/task_execution.h"
@@ -146,8 +147,11 @@ bool DueScan::QueuesScript(const Schedule& task) {
 
 Status DueScan::Claim(const HandledOccurrence& occurrence, bool keep_script,
                       std::int64_t* finished_row) {
+  // The next occurrence is worked out first (it may show a box), then
+  // stored over the row as read: the buffer keeps its place on that row.
+  const bool relative = Advance(schedule_.rec, occurrence);
   if (Status s = db_.Begin(kClaimLockSeconds); !s.ok()) return s;
-  Status s = Reschedule(occurrence, keep_script, finished_row);
+  Status s = StoreHandled(relative, keep_script, finished_row);
   if (s.ok() && !schedule_.rec.NoHistory) {
     s = AddHistoryCopy(schedule_, db_, occurrence, task_skipped_);
   }
@@ -168,9 +172,7 @@ Status DueScan::RemoveFinishedTask(std::int64_t row, std::int32_t id) {
   return finished.Delete();   // also removes its script items and links
 }
 
-Status DueScan::Reschedule(const HandledOccurrence& occurrence, bool keep_script,
-                           std::int64_t* finished_row) {
-  Schedule& task = schedule_.rec;
+bool DueScan::Advance(Schedule& task, const HandledOccurrence& occurrence) {
   bool relative = false;
   if (task.AdvanceWarnDate != 0) { task.AdvanceWarnDate -= task.Date; relative = true; }
   if (task.AdvanceWarnTime != 0) { task.AdvanceWarnTime -= task.Time; relative = true; }
@@ -197,6 +199,11 @@ Status DueScan::Reschedule(const HandledOccurrence& occurrence, bool keep_script
     NextOccurrence(task, ref_date, ref_time, seams_.dialogs);
   }
 
+  return relative;
+}
+
+Status DueScan::StoreHandled(bool relative, bool keep_script, std::int64_t* finished_row) {
+  Schedule& task = schedule_.rec;
   if (task.Completed) {
     if (!keep_script) return schedule_.Delete();   // also removes its script items and links
     // Its script is read when the program has started, after the commit, so
@@ -213,7 +220,10 @@ Status DueScan::Reschedule(const HandledOccurrence& occurrence, bool keep_script
     task.AdvanceWarnTime += task.Time;
   }
   task.AdvanceWarned = false;
-  const ExceptionContext context{holidays_, db_, seams_.clock, seams_.dialogs};
+  // Any "Invalid Units" box came while advancing, before the transaction;
+  // none is shown with it open.
+  SilentDialogs silent;
+  const ExceptionContext context{holidays_, db_, seams_.clock, silent};
   Status error;
   if (ApplyExceptions(schedule_, context, /*keep_previous_copy=*/true, &error)) return error;
   return schedule_.Put();

@@ -44,8 +44,10 @@ class DueScan {
   // history copy. A finished "Once" task whose script must still be queued
   // is switched off instead of removed; `finished_row` then names its row.
   Status Claim(const HandledOccurrence& occurrence, bool keep_script, std::int64_t* finished_row);
-  Status Reschedule(const HandledOccurrence& occurrence, bool keep_script,
-                    std::int64_t* finished_row);
+  // Moves `task` to its next occurrence (Completed when it has none) and its
+  // warning along with it; returns whether the warning was made relative.
+  bool Advance(Schedule& task, const HandledOccurrence& occurrence);
+  Status StoreHandled(bool relative, bool keep_script, std::int64_t* finished_row);
   bool QueuesScript(const Schedule& task);
   Status RemoveFinishedTask(std::int64_t row, std::int32_t id);
 

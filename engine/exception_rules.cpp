@@ -1,6 +1,7 @@
 #include "engine/exception_rules.h"
 
 #include "engine/calendar.h"
+#include "engine/silent_dialogs.h"
 #include "engine/next_occurrence.h"
 
 namespace vtsk {
@@ -8,13 +9,6 @@ namespace {
 
 constexpr int kTimeStepAttempts = 100;
 constexpr Time kMidnight = 1;   // 00:00:00.00
-
-// NextOccurrence's "Invalid Units" box belongs to the real rescheduling, not
-// to a look ahead.
-class SilentDialogs final : public Dialogs {
- public:
-  DialogButton Show(const MessageBoxRequest& request) override { return request.default_button; }
-};
 
 }  // namespace
 

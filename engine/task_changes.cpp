@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine_text.h"
+#include "engine/silent_dialogs.h"
 #include "store/database.h"
 
 namespace vtsk {
@@ -54,8 +55,12 @@ Status FindShiftedCopy(Table<Schedule>& copies, const Schedule& task, bool* foun
 Status Reapply(Table<Schedule>& schedule, const ExceptionContext& context, bool lift_pass_over) {
   if (lift_pass_over) schedule.rec.SkipNextTime = false;
   schedule.rec.ExceptionLink = 0;
+  // Inside a transaction: the "Invalid Units" box of a badly set up task is
+  // the editor's to show, not this change's.
+  SilentDialogs silent;
+  const ExceptionContext quiet{context.holidays, context.db, context.clock, silent};
   Status error;
-  if (ApplyExceptions(schedule, context, /*keep_previous_copy=*/true, &error)) return error;
+  if (ApplyExceptions(schedule, quiet, /*keep_previous_copy=*/true, &error)) return error;
   return schedule.Put();
 }
 

@@ -415,6 +415,30 @@ TEST_F(ClaimTest, ATaskChangedWhileAskedIsAskedAgainAndRunsOnce) {
   EXPECT_EQ(Task(1)->Date, clock_.Today() + 1);
 }
 
+TEST_F(ClaimTest, NoBoxIsShownWithTheClaimOpen) {
+  // Given a task that asks for confirmation and whose unit is unknown (its
+  // rescheduling shows "Invalid Units"), with a time range to apply.
+  ActingDialogs dialogs;
+  EngineSeams seams_of_box{clock_, dialogs, shell_, sound_, frame_, log_, reminders_, scripts_,
+                           monitor_, refresh_};
+  Scheduler scheduler(db(), seams_of_box, options_);
+  Schedule task = CustomTask(1, "Odd", clock_.Today(), HM(9, 0), 1, "fortnights");
+  task.UserSkip = true;
+  task.ExceptTime = true;
+  task.ExceptTimeBegin = HM(8, 0);
+  task.ExceptTimeEnd = HM(10, 0);
+  Add(task);
+  std::vector<std::string> open_during;
+  dialogs.while_shown = [&](const MessageBoxRequest& box) {
+    if (db().InTransaction()) open_during.push_back(box.caption);
+  };
+  dialogs.replies = {kButtonYes};
+  ASSERT_TRUE(scheduler.RunDueScan().ok());
+  EXPECT_GE(dialogs.shown.size(), 2u);   // "Confirm Task", "Invalid Units"
+  EXPECT_TRUE(open_during.empty()) << open_during.front();
+  EXPECT_EQ(OpenedFiles(), std::vector<std::string>{"prog1"});
+}
+
 TEST_F(ClaimTest, TheTickWaitsWhileATransactionIsOpen) {
   // Given an operation that shows a box while it holds a transaction, and the
   // frame's timer ticking in the box's event loop: the tick does nothing
