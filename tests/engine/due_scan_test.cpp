@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <optional>
+
 #include "engine/fixed_pictures.h"
 #include "store/link.h"
 #include "store/scripting.h"
@@ -335,6 +338,39 @@ class ClaimTest : public DueScanTest {
  protected:
   void Fail(const char* sql) { ASSERT_EQ(sqlite3_exec(db().handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
 };
+
+TEST_F(ClaimTest, TheProgramStartsOnlyOnceTheOccurrenceIsStored) {
+  // A shell that looks at the store as the program is started.
+  struct Seen {
+    bool in_transaction;
+    std::optional<Schedule> task;
+    std::size_t copies;
+  };
+  class WatchingShell final : public Shell {
+   public:
+    explicit WatchingShell(std::function<Seen()> look) : look_(std::move(look)) {}
+    int Open(const std::string&, const std::string&, const std::string&) override {
+      seen.push_back(look_());
+      return 42;
+    }
+    std::vector<Seen> seen;
+
+   private:
+    std::function<Seen()> look_;
+  } shell([this] { return Seen{db().InTransaction(), Task(1), HistoryCopies().size()}; });
+  EngineSeams watched{clock_, dialogs_, shell, sound_, frame_, log_, reminders_, scripts_,
+                      monitor_, refresh_};
+  Scheduler scheduler(db(), watched, options_);
+  const Date today = clock_.Today();
+  Add(CustomTask(1, "Backup", today, HM(9, 0)));
+  ASSERT_TRUE(scheduler.RunDueScan().ok());
+  ASSERT_EQ(shell.seen.size(), 1u);
+  EXPECT_FALSE(shell.seen[0].in_transaction);
+  ASSERT_TRUE(shell.seen[0].task);
+  EXPECT_EQ(shell.seen[0].task->Date, today + 1);
+  EXPECT_EQ(shell.seen[0].task->LastRunDate, today);
+  EXPECT_EQ(shell.seen[0].copies, 1u);
+}
 
 TEST_F(ClaimTest, AFailedWriteRunsNothingAndKeepsNoCopy) {
   struct Case { const char* name; const char* fail; const char* heal; };
