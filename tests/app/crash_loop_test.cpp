@@ -91,19 +91,27 @@ TEST(CrashLoop, KilledSchedulersStartEveryOccurrenceAtMostOnce) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ++kills;
   }
-  // A last scheduler, stopped cleanly, catches up with what is still due.
+  // A last scheduler, stopped cleanly, catches up with what is still due
+  // (one task a tick): it runs until every task has started or 12 seconds.
+  auto started_ids = [&] {
+    std::map<std::string, int> started;
+    std::istringstream lines(ReadFile(starts));
+    for (std::string id; std::getline(lines, id);) ++started[id];
+    return started;
+  };
   const int pid = StartVtsk({"run", "--data", data}, env, sandbox / "run.out",
                             sandbox / "run.err");
   ASSERT_GT(pid, 0);
-  std::this_thread::sleep_for(std::chrono::seconds(4));
+  const auto last = Clock::now() + std::chrono::seconds(12);
+  while (Clock::now() < last && started_ids().size() < kOnce + 1) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
   kill(pid, SIGTERM);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));   // the last child's append
 
-  std::map<std::string, int> started;
-  std::istringstream lines(ReadFile(starts));
-  for (std::string id; std::getline(lines, id);) ++started[id];
+  const std::map<std::string, int> started = started_ids();
   for (const auto& [id, count] : started) EXPECT_EQ(count, 1) << id << " (" << kills << " kills)";
   // At most once, not never: only a start cut off right after its claim
   // may be lost, so nearly all ran.
