@@ -34,9 +34,10 @@ constexpr std::initializer_list<TableId> kHolidayTables = {
 
 // Runs `change` (the holiday's own write) and the re-application of the
 // concerned tasks' exceptions in one transaction: all of it or none.
+// `change` may set `added` or `removed` (the dates as stored) as it goes.
 template <typename Change>
-CliResult ChangeHolidays(CommandContext& context, Store& store, Dialogs& dialogs, Date added,
-                         Date removed, Change&& change) {
+CliResult ChangeHolidays(CommandContext& context, Store& store, Dialogs& dialogs, Date& added,
+                         Date& removed, Change&& change) {
   Database& db = store.Main();
   if (Status s = db.Begin(kLockWaitSeconds); !s.ok()) {
     return CliResult::Failure("the data store is busy: " + s.text());
@@ -78,7 +79,9 @@ CliResult HolidayAdd(CommandContext& context, Dialogs& dialogs) {
       !r.ok()) {
     return r;
   }
-  return ChangeHolidays(context, *store, dialogs, *date, 0, [&]() -> CliResult {
+  Date added = *date;
+  Date removed = 0;
+  return ChangeHolidays(context, *store, dialogs, added, removed, [&]() -> CliResult {
     Table<Holidays> holidays(*store);
     holidays.Clear();
     holidays.rec.HolidayDate = *date;
@@ -92,6 +95,13 @@ CliResult HolidayAdd(CommandContext& context, Dialogs& dialogs) {
     holidays.rec.Annual = context.args.Has("annual");
     if (Status s = holidays.Add(); !s.ok()) {
       return CliResult::Failure("cannot add the holiday: " + s.text());
+    }
+    if (holidays.rec.Annual) {
+      // An annual holiday given with a past year stands for its next date:
+      // the tasks on that date are the ones it concerns.
+      const std::int64_t row = holidays.Pointer();
+      RollAnnualHolidays(holidays, context.clock.Today());
+      if (holidays.Reget(row).ok()) added = holidays.rec.HolidayDate;
     }
     return CliResult::Ok();
   });
@@ -128,7 +138,9 @@ CliResult HolidayRemove(CommandContext& context, Dialogs& dialogs) {
   }
   const std::string none = "no holiday on " + FormatIsoDate(*date);
   if (!store) return CliResult::BadInput(none);
-  return ChangeHolidays(context, *store, dialogs, 0, *date, [&]() -> CliResult {
+  Date added = 0;
+  Date removed = *date;
+  return ChangeHolidays(context, *store, dialogs, added, removed, [&]() -> CliResult {
     Table<Holidays> holidays(*store);
     holidays.Clear();
     holidays.rec.HolidayDate = *date;

@@ -185,6 +185,35 @@ TEST_F(VtskTest, AShiftedCopyFollowsItsTaskAndItsHolidays) {
   EXPECT_EQ(Vtsk({"list", "--all", "--json"}).out, "[]\n");
 }
 
+TEST_F(VtskTest, AnAnnualHolidayGivenWithAPastYearConcernsItsNextDate) {
+  // Given a task every seven days at 09:00 from 20 days ahead that moves over holidays
+  // to the next day, and an annual holiday added for its first date but two
+  // years back.
+  const std::time_t ahead = std::time(nullptr) + 20 * 86400;
+  std::tm day{};
+  localtime_r(&ahead, &day);
+  if (day.tm_mon == 1 && day.tm_mday == 29) day.tm_mday = 28;
+  char task_date[16], holiday_date[16], next_day[16];
+  std::strftime(task_date, sizeof task_date, "%Y-%m-%d", &day);
+  std::tm past = day;
+  past.tm_year -= 2;
+  std::strftime(holiday_date, sizeof holiday_date, "%Y-%m-%d", &past);
+  std::tm following = day;
+  following.tm_mday += 1;
+  following.tm_hour = 12;
+  following.tm_isdst = -1;
+  std::mktime(&following);
+  std::strftime(next_day, sizeof next_day, "%Y-%m-%d", &following);
+  ASSERT_EQ(Vtsk({"add", "--description", "Every week", "--rule", "custom", "--every", "7",
+                  "--unit", "days", "--date", task_date, "--time", "09:00", "--except",
+                  "holidays", "--shift", "next"})
+                .exit_code,
+            0);
+  ASSERT_EQ(Vtsk({"holiday", "add", holiday_date, "Anniversary", "--annual"}).exit_code, 0);
+  EXPECT_EQ(Vtsk({"next", "1", "-n", "1"}).out,
+            std::string(next_day) + " 09:00 (moved from " + task_date + ")\n");
+}
+
 TEST_F(VtskTest, TwoIdenticalSwitchesAtOnceBothSucceed) {
   ASSERT_EQ(Vtsk({"add", "--description", "First", "--date", "2027-01-04", "--time", "09:00"}).out,
             "1\n");
