@@ -16,7 +16,9 @@ struct ExceptedTimes {
 
   static ExceptedTimes Of(const Schedule& task);
   bool Night() const { return begin > end; }
-  bool Contains(Time t) const { return Night() ? (t >= begin || t <= end) : (begin <= t && t <= end); }
+  bool Contains(Time t) const {
+    return Night() ? (t >= begin || t <= end) : (begin <= t && t <= end);
+  }
 };
 
 // The time step of the exceptions: while the task's time lies in its

@@ -64,7 +64,9 @@ Status Reapply(Table<Schedule>& schedule, const ExceptionContext& context, bool 
   return schedule.Put();
 }
 
-bool Between(Date d, Date a, Date b) { return d != 0 && std::min(a, b) <= d && d <= std::max(a, b); }
+bool Between(Date d, Date a, Date b) {
+  return d != 0 && std::min(a, b) <= d && d <= std::max(a, b);
+}
 
 }  // namespace
 
@@ -135,8 +137,8 @@ Status HolidaysChanged(Table<Schedule>& schedule, const ExceptionContext& contex
       bool found = false;
       if (Status s = FindShiftedCopy(copies, schedule.rec, &found); !s.ok()) return s;
       const bool on_date = date == added || date == removed;
-      const bool copy_moved_over =
-          found && (Between(added, date, copies.rec.Date) || Between(removed, date, copies.rec.Date));
+      const bool copy_moved_over = found && (Between(added, date, copies.rec.Date) ||
+                                             Between(removed, date, copies.rec.Date));
       if (!on_date && !copy_moved_over) continue;
       if (found) {
         if (Status s = copies.Delete(); !s.ok()) return s;

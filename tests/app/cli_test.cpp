@@ -166,13 +166,15 @@ TEST_F(VtskTest, AShiftedCopyFollowsItsTaskAndItsHolidays) {
   // Then the task is passed over on the holiday and its copy runs on Saturday.
   EXPECT_EQ(Vtsk({"next", "1", "-n", "2"}).out,
             "2027-01-09 09:00 (moved from 2027-01-08)\n2027-01-15 09:00\n");
-  EXPECT_THAT(Vtsk({"list"}).out, HasSubstr("     2  2027-01-09 09:00  Run Program     enabled   Backup"));
+  EXPECT_THAT(Vtsk({"list"}).out,
+              HasSubstr("     2  2027-01-09 09:00  Run Program     enabled   Backup"));
 
   // Switched off, the copy is switched off too; switched on, it is back.
   ASSERT_EQ(Vtsk({"disable", "1"}).exit_code, 0);
   EXPECT_EQ(Vtsk({"list", "--json"}).out, "[]\n");
   ASSERT_EQ(Vtsk({"enable", "1"}).exit_code, 0);
-  EXPECT_EQ(Vtsk({"list"}).out.find("2027-01-09 09:00"), Vtsk({"list"}).out.rfind("2027-01-09 09:00"));
+  const std::string listed = Vtsk({"list"}).out;
+  EXPECT_EQ(listed.find("2027-01-09 09:00"), listed.rfind("2027-01-09 09:00"));   // one copy
   EXPECT_EQ(Vtsk({"next", "1", "-n", "1"}).out, "2027-01-09 09:00 (moved from 2027-01-08)\n");
 
   // The holiday removed, the task runs on its own date again.

@@ -336,7 +336,9 @@ TEST_F(DueScanTest, ADailyTaskShiftedPastAHolidayRunsOnceOnTheNextDay) {
 // and a task whose claim cannot be stored does not run.
 class ClaimTest : public DueScanTest {
  protected:
-  void Fail(const char* sql) { ASSERT_EQ(sqlite3_exec(db().handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  void Fail(const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db().handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
 };
 
 TEST_F(ClaimTest, TheProgramStartsOnlyOnceTheOccurrenceIsStored) {
