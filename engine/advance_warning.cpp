@@ -38,23 +38,28 @@ std::string AdvanceWarningText(const Schedule& task) {
 }
 
 Status AdvanceWarningScan(Table<Schedule>& schedule, const EngineSeams& seams) {
-  schedule.SetFirst(Schedule::KeyAdvanced);
-  if (Status s = schedule.Next(); !s.ok()) {
-    return s.code() == ErrorCode::kNoMoreRows ? Status() : s;
-  }
-  Schedule& task = schedule.rec;
-  if (task.AdvanceWarned || Trim(task.ScheduleType).empty()) return {};
   const Date today = seams.clock.Today();
-  const bool due = today > task.AdvanceWarnDate ||
-                   (today == task.AdvanceWarnDate && seams.clock.Now() > task.AdvanceWarnTime);
-  if (!due) return {};
-  if (!task.SkipNextTime && !task.Disabled) {
-    seams.log.LogEvent(task.Description, "Advanced Warning");
-    seams.dialogs.Show({AdvanceWarningText(task), "Advanced Warning", DialogIcon::kNone,
-                        kButtonOk, kButtonOk});
+  schedule.SetFirst(Schedule::KeyAdvanced);
+  for (;;) {
+    if (Status s = schedule.Next(); !s.ok()) {
+      return s.code() == ErrorCode::kNoMoreRows ? Status() : s;
+    }
+    Schedule& task = schedule.rec;
+    if (task.AdvanceWarned || Trim(task.ScheduleType).empty()) return {};
+    const bool due = today > task.AdvanceWarnDate ||
+                     (today == task.AdvanceWarnDate && seams.clock.Now() > task.AdvanceWarnTime);
+    if (!due) return {};   // every later row's moment is later still
+    // A task switched off keeps its warning for when it is switched on again
+    // before its occurrence; the scan looks past it.
+    if (task.Disabled && !task.Completed) continue;
+    if (!task.SkipNextTime && !task.Disabled) {
+      seams.log.LogEvent(task.Description, "Advanced Warning");
+      seams.dialogs.Show({AdvanceWarningText(task), "Advanced Warning", DialogIcon::kNone,
+                          kButtonOk, kButtonOk});
+    }
+    task.AdvanceWarned = true;
+    return schedule.Put();
   }
-  task.AdvanceWarned = true;
-  return schedule.Put();
 }
 
 }  // namespace vtsk

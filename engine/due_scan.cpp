@@ -1,11 +1,15 @@
 #include "engine/due_scan.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/calendar.h"
+#include "engine/silent_dialogs.h"
 #include "engine/engine_text.h"
 #include "engine/next_occurrence.h"
 #include "engine/task_execution.h"
+#include "store/scripting.h"
 
 namespace vtsk {
 namespace {
@@ -15,6 +19,9 @@ using engine_text::TrimRight;
 
 constexpr Time kLateLimit = 60000;    // ten minutes
 constexpr int kTrayTipWidth = 63;
+// How long a claim waits for another process's write lock; the tick tries
+// again later, so the frame never stalls for long.
+constexpr int kClaimLockSeconds = 1;
 
 }  // namespace
 
@@ -46,6 +53,10 @@ void DueScan::ShowNextTask(const Schedule& task) {
 }
 
 Status DueScan::Tick() {
+  // Inside someone's transaction (a box shown by an operation that holds
+  // one), whatever is written here would be rolled back with it after the
+  // task has run: the next tick does the work.
+  if (db_.InTransaction()) return {};
   schedule_.SetFirst(Schedule::KeyDateEnabled);
   const Status read = schedule_.Next();
   if (!read.ok() || schedule_.rec.Disabled) {
@@ -99,26 +110,69 @@ Status DueScan::HandleDueTask() {
     const Moment handled = CurrentMoment(seams_.clock);   // after any question
     task.LastRunDate = handled.date;
     task.LastRunTime = handled.time;
-    if (!task_skipped_) {
-      if (Is(task.TaskType, "Display Message") || Is(task.TaskType, "Both")) {
-        ShowTaskMessage(task, seams_.reminders, seams_.dialogs);
-      }
-      if (Is(task.TaskType, "Run Program") || Is(task.TaskType, "Both")) {
-        StartTaskProgram(task, seams_);
-      }
-    }
   }
+  const bool execute = !task.SkipNextTime && !task_skipped_;
+  const Schedule to_run = task;   // the occurrence as it is executed
   const HandledOccurrence occurrence{task.Date, task.Time, task.AdvanceWarnDate,
                                      task.AdvanceWarnTime};
-  Status s = Reschedule(occurrence);
-  if (!schedule_.rec.NoHistory) {
-    if (Status h = AddHistoryCopy(schedule_, db_, occurrence, task_skipped_); s.ok()) s = h;
+  // Claim before run: the handled occurrence is stored first and the task
+  // runs only once that is committed. A crash after the commit loses at most
+  // this one start; a write that fails runs nothing, and the row as stored
+  // (read again by the next tick) is handled later if it is still due.
+  std::int64_t finished_row = 0;
+  if (Status s = Claim(occurrence, execute && QueuesScript(to_run), &finished_row); !s.ok()) {
+    return s;
+  }
+  if (execute) {
+    if (Is(to_run.TaskType, "Display Message") || Is(to_run.TaskType, "Both")) {
+      ShowTaskMessage(to_run, seams_.reminders, seams_.dialogs);
+    }
+    if (Is(to_run.TaskType, "Run Program") || Is(to_run.TaskType, "Both")) {
+      StartTaskProgram(to_run, seams_);
+    }
+  }
+  if (finished_row != 0) return RemoveFinishedTask(finished_row, to_run.ID);
+  return {};
+}
+
+bool DueScan::QueuesScript(const Schedule& task) {
+  if (!Is(task.TaskType, "Run Program") && !Is(task.TaskType, "Both")) return false;
+  Table<Scripting> items(db_);
+  items.Clear();
+  items.rec.ID = task.ID;
+  items.rec.Sequence = std::numeric_limits<std::int32_t>::min();
+  items.SetAt(Scripting::KeyID);
+  return items.Next().ok() && items.rec.ID == task.ID;
+}
+
+Status DueScan::Claim(const HandledOccurrence& occurrence, bool keep_script,
+                      std::int64_t* finished_row) {
+  // The next occurrence is worked out first (it may show a box), then
+  // stored over the row as read: the buffer keeps its place on that row.
+  const bool relative = Advance(schedule_.rec, occurrence);
+  if (Status s = db_.Begin(kClaimLockSeconds); !s.ok()) return s;
+  Status s = StoreHandled(relative, keep_script, finished_row);
+  if (s.ok() && !schedule_.rec.NoHistory) {
+    s = AddHistoryCopy(schedule_, db_, occurrence, task_skipped_);
+  }
+  if (s.ok()) s = db_.Commit();
+  if (!s.ok()) {
+    if (db_.InTransaction()) db_.Rollback();
+    *finished_row = 0;
   }
   return s;
 }
 
-Status DueScan::Reschedule(const HandledOccurrence& occurrence) {
-  Schedule& task = schedule_.rec;
+Status DueScan::RemoveFinishedTask(std::int64_t row, std::int32_t id) {
+  Table<Schedule> finished(db_);
+  if (Status s = finished.Reget(row); !s.ok()) {
+    return s.code() == ErrorCode::kNotFound ? Status() : s;
+  }
+  if (finished.rec.ID != id || !finished.rec.Disabled) return {};   // no longer ours
+  return finished.Delete();   // also removes its script items and links
+}
+
+bool DueScan::Advance(Schedule& task, const HandledOccurrence& occurrence) {
   bool relative = false;
   if (task.AdvanceWarnDate != 0) { task.AdvanceWarnDate -= task.Date; relative = true; }
   if (task.AdvanceWarnTime != 0) { task.AdvanceWarnTime -= task.Time; relative = true; }
@@ -145,7 +199,20 @@ Status DueScan::Reschedule(const HandledOccurrence& occurrence) {
     NextOccurrence(task, ref_date, ref_time, seams_.dialogs);
   }
 
-  if (task.Completed) return schedule_.Delete();   // also removes its script items and links
+  return relative;
+}
+
+Status DueScan::StoreHandled(bool relative, bool keep_script, std::int64_t* finished_row) {
+  Schedule& task = schedule_.rec;
+  if (task.Completed) {
+    if (!keep_script) return schedule_.Delete();   // also removes its script items and links
+    // Its script is read when the program has started, after the commit, so
+    // the row stays until then, switched off so that it can never be due
+    // again; a crash in between leaves it as a disabled, completed row.
+    task.Disabled = true;
+    *finished_row = schedule_.Pointer();
+    return schedule_.Put();
+  }
 
   task.SkipNextTime = false;
   if (relative) {
@@ -153,8 +220,12 @@ Status DueScan::Reschedule(const HandledOccurrence& occurrence) {
     task.AdvanceWarnTime += task.Time;
   }
   task.AdvanceWarned = false;
-  const ExceptionContext context{holidays_, db_, seams_.clock, seams_.dialogs};
-  if (ApplyExceptions(schedule_, context, /*keep_previous_copy=*/true)) return {};
+  // Any "Invalid Units" box came while advancing, before the transaction;
+  // none is shown with it open.
+  SilentDialogs silent;
+  const ExceptionContext context{holidays_, db_, seams_.clock, silent};
+  Status error;
+  if (ApplyExceptions(schedule_, context, /*keep_previous_copy=*/true, &error)) return error;
   return schedule_.Put();
 }
 

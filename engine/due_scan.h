@@ -19,8 +19,10 @@ class Database;
 // The due scan: on each tick reads the enabled task that comes first in
 // date and time order (one index seek) and, when its moment has come, handles
 // it: passes it over, skips it when late or when the user says No, or runs
-// it; then moves it to its next occurrence (or deletes a finished "Once"
-// task), applies its exceptions and keeps a history copy. At most one task is
+// it. After the questions it first stores the handled occurrence (the task
+// moved to its next occurrence with its exceptions applied, or a finished
+// "Once" task removed, and a history copy), all in one transaction, and runs
+// the task only when that was committed. At most one task is
 // handled per tick, so tasks due at one moment run on consecutive ticks.
 // Also keeps the frame's caption, status zone 2 and tray tip on the next task.
 class DueScan {
@@ -29,14 +31,25 @@ class DueScan {
           const EngineSeams& seams, const EngineOptions& options);
 
   // Store errors are returned for the caller's log; none is shown. A task
-  // whose write failed stays as stored and is met again on the next tick.
+  // whose claim failed is not run; it stays as stored and is met again on
+  // the next tick. Does nothing while the connection is inside a transaction.
   Status Tick();
 
  private:
   void ShowNextTask(const Schedule& task);
   Status HandleDueTask();
   bool Ask(const Schedule& task, const char* question, const char* caption);
-  Status Reschedule(const HandledOccurrence& occurrence);
+  // Stores the handled occurrence in one transaction: the rescheduled (or
+  // removed) task, its last-run fields, its exceptions' shifted copy and the
+  // history copy. A finished "Once" task whose script must still be queued
+  // is switched off instead of removed; `finished_row` then names its row.
+  Status Claim(const HandledOccurrence& occurrence, bool keep_script, std::int64_t* finished_row);
+  // Moves `task` to its next occurrence (Completed when it has none) and its
+  // warning along with it; returns whether the warning was made relative.
+  bool Advance(Schedule& task, const HandledOccurrence& occurrence);
+  Status StoreHandled(bool relative, bool keep_script, std::int64_t* finished_row);
+  bool QueuesScript(const Schedule& task);
+  Status RemoveFinishedTask(std::int64_t row, std::int32_t id);
 
   Table<Schedule>& schedule_;
   Table<Holidays>& holidays_;

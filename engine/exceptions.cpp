@@ -6,6 +6,7 @@
 
 #include "engine/calendar.h"
 #include "engine/engine_text.h"
+#include "engine/exception_rules.h"
 #include "engine/next_occurrence.h"
 #include "engine/new_task_row.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 using engine_text::Is;
 
-constexpr int kTimeStepAttempts = 100;
 constexpr int kShiftLimitDays = 10000;
 
 int WeekdayOf(Date d) { return ((d % 7) + 7) % 7; }   // 0 Sunday .. 6 Saturday
@@ -31,32 +31,6 @@ bool IsHoliday(Table<Holidays>& holidays, Date d) {
 Status WriteTask(Table<Schedule>& schedule) {
   if (schedule.Pointer() != 0) return schedule.Put();
   return schedule.Add();
-}
-
-// Returns true when the task moved.
-bool TimeStep(Schedule& task, const ExceptionContext& context) {
-  if (task.ExceptTimeEnd == 0) task.ExceptTimeEnd = kTimeOfDayEnd;
-  auto inside = [&task] {
-    return task.ExceptTimeBegin <= task.Time && task.Time <= task.ExceptTimeEnd;
-  };
-  const Date start_date = task.Date;
-  const Time start_time = task.Time;
-  bool moved = false;
-  int attempts = 0;
-  while (attempts < kTimeStepAttempts && inside()) {
-    moved = true;
-    NextOccurrence(task, task.Date, task.Time, context.dialogs);
-    ++attempts;
-  }
-  if (attempts == kTimeStepAttempts && inside()) {
-    // Date rules keep the time of day and the minute/hour rules never move a
-    // task past its own moment, so the loop cannot leave the range by itself.
-    task.Date = start_date;
-    task.Time = start_time;
-    NextOccurrence(task, start_date, start_time, context.dialogs);
-    task.Time = task.ExceptTimeEnd;
-  }
-  return moved;
 }
 
 // Whether `d` is refused by the task's date exceptions.
@@ -77,44 +51,66 @@ Date Shift(const Schedule& task, Table<Holidays>& holidays, Date d, int step) {
   }
 }
 
+// Keeps the first store error met for the caller.
+void Note(Status* error, const Status& s) {
+  if (error != nullptr && error->ok() && !s.ok()) *error = s;
+}
+
+// Deletes the task's earlier copy `previous_copy` while it is still pending
+// (an enabled "Once" task). The link may be stale: once the copy has run and
+// been removed, its number goes to the next row added, most often the copy's
+// own history copy, which is left alone. Leaves the buffer on the row it held.
+void DeletePendingCopy(Table<Schedule>& schedule, std::int32_t previous_copy, Status* error) {
+  const Schedule task = schedule.rec;
+  const std::int64_t task_row = schedule.Pointer();
+  schedule.Clear();
+  schedule.rec.ID = previous_copy;
+  if (schedule.Get(Schedule::KeyID).ok() && !schedule.rec.Disabled &&
+      Is(schedule.rec.ScheduleType, "Once")) {
+    Note(error, schedule.Delete());
+  }
+  if (task_row == 0 || !schedule.Reget(task_row).ok()) schedule.rec = task;
+}
+
 // Adds the buffer (dated on the shifted day) as a "Once" copy and links the
 // recurring task to it. Leaves the recurring task, as stored, in the buffer.
 void MakeShiftedCopy(Table<Schedule>& schedule, const ExceptionContext& context,
-                     bool keep_previous_copy, bool skip_before) {
+                     bool keep_previous_copy, bool skip_before, Status* error) {
   Schedule& task = schedule.rec;
   const std::int32_t previous_copy = task.ExceptionLink;
   const std::int32_t task_id = task.ID;
   task.ExceptionLink = 0;
   task.ScheduleType = "Once";
   task.SkipNextTime = skip_before;
-  if (!AddAsNewTask(schedule, context.db).ok()) return;
+  if (Status s = AddAsNewTask(schedule, context.db); !s.ok()) return Note(error, s);
   const std::int32_t copy_id = schedule.rec.ID;
 
   schedule.Clear();
   schedule.rec.ID = task_id;
-  if (!schedule.Get(Schedule::KeyID).ok()) return;
+  if (Status s = schedule.Get(Schedule::KeyID); !s.ok()) return Note(error, s);
   schedule.rec.ExceptionLink = copy_id;
-  schedule.Put();
+  if (Status s = schedule.Put(); !s.ok()) return Note(error, s);
 
   if (!keep_previous_copy && previous_copy != 0 && previous_copy != copy_id) {
-    const Schedule recurring = schedule.rec;
-    const std::int64_t recurring_row = schedule.Pointer();
-    schedule.Clear();
-    schedule.rec.ID = previous_copy;
-    // The link may be stale: once the copy has run and been removed, its
-    // number goes to the next row added, most often the copy's own history
-    // copy. Only a pending copy (an enabled "Once" task) is replaced.
-    if (schedule.Get(Schedule::KeyID).ok() && !schedule.rec.Disabled &&
-        Is(schedule.rec.ScheduleType, "Once")) {
-      schedule.Delete();
-    }
-    // Leave the recurring task in the buffer, positioned on its row, as the
-    // caller expects after a true result.
-    if (!schedule.Reget(recurring_row).ok()) schedule.rec = recurring;
+    DeletePendingCopy(schedule, previous_copy, error);
   }
 }
 
+// Whether a copy at the shifted date would only repeat a run: moved forward
+// onto one of the task's own later occurrences, or back onto a moment that
+// has already come (the task or an earlier copy of it was handled there; a
+// copy dated in the past would run at once as a missed task).
+bool CopyRepeatsARun(const Schedule& task, Date excluded, Date shifted, const Clock& clock) {
+  if (shifted > excluded) return RuleRunsAt(task, excluded, task.Time, shifted, task.Time);
+  const Moment now = CurrentMoment(clock);
+  return CompareMoments(shifted, task.Time, now.date, now.time) <= 0;
+}
+
 }  // namespace
+
+bool DateExcluded(const Schedule& task, Table<Holidays>& holidays, Date d) {
+  return Excluded(task, holidays, d);
+}
 
 void RollAnnualHolidays(Table<Holidays>& holidays, Date today) {
   // Collect first: moving a row changes its place in the key order.
@@ -141,7 +137,7 @@ void RollAnnualHolidays(Table<Holidays>& holidays, Date today) {
 }
 
 bool ApplyExceptions(Table<Schedule>& schedule, const ExceptionContext& context,
-                     bool keep_previous_copy) {
+                     bool keep_previous_copy, Status* error) {
   Schedule& task = schedule.rec;
   if (Is(task.ScheduleType, "Once")) {
     task.ExceptTime = task.ExceptWeekends = task.ExceptWeekdays = task.ExceptHolidays = false;
@@ -155,7 +151,7 @@ bool ApplyExceptions(Table<Schedule>& schedule, const ExceptionContext& context,
   const bool date_exceptions = task.ExceptWeekends || task.ExceptWeekdays || task.ExceptHolidays;
   bool moved = false;
   bool excluded = false;
-  if (task.ExceptTime) moved = TimeStep(task, context);
+  if (task.ExceptTime) moved = ExceptTimeStep(task, context.dialogs);
   if (date_exceptions) {
     if (task.ExceptWeekends) task.ExceptWeekdays = false;   // weekends win
     if (task.ExceptHolidays) RollAnnualHolidays(context.holidays, context.clock.Today());
@@ -165,15 +161,33 @@ bool ApplyExceptions(Table<Schedule>& schedule, const ExceptionContext& context,
       task.SkipNextTime = true;
       const char shift = task.ShiftType.empty() ? ' ' : task.ShiftType.front();
       if (shift == 'N' || shift == 'P') {
-        if (!WriteTask(schedule).ok()) return true;
-        task.Date = Shift(task, context.holidays, task.Date, shift == 'N' ? 1 : -1);
-        MakeShiftedCopy(schedule, context, keep_previous_copy, skip_before);
+        const Date shifted = Shift(task, context.holidays, task.Date, shift == 'N' ? 1 : -1);
+        if (CopyRepeatsARun(task, task.Date, shifted, context.clock)) {
+          // The task is passed over on its excluded date and runs at the
+          // copy's moment by itself: no copy, and none of an earlier date.
+          const std::int32_t previous_copy = task.ExceptionLink;
+          task.ExceptionLink = 0;
+          if (Status s = WriteTask(schedule); !s.ok()) {
+            Note(error, s);
+            return true;
+          }
+          if (!keep_previous_copy && previous_copy != 0) {
+            DeletePendingCopy(schedule, previous_copy, error);
+          }
+          return true;
+        }
+        if (Status s = WriteTask(schedule); !s.ok()) {
+          Note(error, s);
+          return true;
+        }
+        task.Date = shifted;
+        MakeShiftedCopy(schedule, context, keep_previous_copy, skip_before, error);
         return true;
       }
     }
   }
   if (excluded || moved) {
-    WriteTask(schedule);
+    Note(error, WriteTask(schedule));
     return true;
   }
   return false;

@@ -27,7 +27,10 @@ struct ExceptionContext {
 //   - an excluded date sets SkipNextTime (the occurrence is passed over when
 //     due) and, for the "Next Day"/"Previous Day" shift types, adds a "Once"
 //     copy on the nearest acceptable later/earlier day and links it from
-//     ExceptionLink. With `keep_previous_copy` false the copy made for an
+//     ExceptionLink, unless the copy would repeat a run: forward onto a
+//     moment the task's own rule runs at anyway, or back onto a moment that
+//     has already come.
+//     With `keep_previous_copy` false the copy made for an
 //     earlier date (the old ExceptionLink) is deleted while it is still
 //     pending (an enabled "Once" task); a row that has since taken its
 //     number is left alone.
@@ -35,11 +38,16 @@ struct ExceptionContext {
 //
 // Returns true when the task has been written to the table here (the buffer
 // then holds the stored task); false when the caller must write it itself.
-// Store errors are not reported: the table stays as the store left it.
+// Store errors are not shown: the first one met goes to `error` (when given),
+// and the table stays as the store left it.
 // REQUIRES: the task in the buffer is the row last read from `schedule`, or
 // not stored yet (it is then added with its own ID when it must be written).
 bool ApplyExceptions(Table<Schedule>& schedule, const ExceptionContext& context,
-                     bool keep_previous_copy);
+                     bool keep_previous_copy, Status* error = nullptr);
+
+// Whether date `d` is refused by the task's date exceptions (weekends,
+// weekdays, holidays as the table now holds them).
+bool DateExcluded(const Schedule& task, Table<Holidays>& holidays, Date d);
 
 // Moves the annual holidays dated before `today` to their next date that is
 // not before today (29 February becomes 1 March). Rows are left where they

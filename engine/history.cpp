@@ -1,5 +1,6 @@
 #include "engine/history.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/engine_text.h"
@@ -25,7 +26,7 @@ Status AddHistoryCopy(Table<Schedule>& schedule, Database& db,
 }
 
 void HistoryExpiry::Tick() {
-  if (options_.HistoryExpires == 0) return;
+  if (options_.HistoryExpires <= 0) return;   // a negative count would remove everything
   const Date today = seams_.clock.Today();
   if (last_check_ == today) return;
   last_check_ = today;
@@ -50,7 +51,8 @@ void HistoryExpiry::RemoveExpired(Date today) {
     const Schedule& row = schedule_.rec;
     // Disabled rows come in date order, so the first one young enough to keep
     // ends the pass: every later one is younger still.
-    if (row.Date + options_.HistoryExpires > today) return;
+    // Compared in 64 bits: any HistoryExpires, however large, keeps them all.
+    if (std::int64_t{row.Date} + options_.HistoryExpires > today) return;
     if (!row.Completed && !options_.RemoveUncompleted) continue;
     if (Status s = schedule_.Delete(); !s.ok()) report(s);
   }

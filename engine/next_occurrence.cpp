@@ -299,6 +299,12 @@ void NextOccurrence(Schedule& task, Date r, Time rt, Dialogs& dialogs) {
   }
 }
 
+bool StepsWithinADay(const Schedule& task) {
+  if (RuleOf(task) != Rule::kCustom) return false;
+  const Unit unit = UnitOf(task.EveryType);
+  return unit == Unit::kMinute || unit == Unit::kHour;
+}
+
 bool DateMatchesScheduleType(const Schedule& task, Date date) {
   if (date == 0) date = task.Date;
   switch (RuleOf(task)) {

@@ -31,6 +31,10 @@ namespace vtsk {
 void NextOccurrence(Schedule& task, Date ref_date, Time ref_time,
                     Dialogs& dialogs);
 
+// Whether the rule steps by minutes or hours (custom minute(s)/hour(s)):
+// such a rule compares whole moments, every other rule compares dates only.
+bool StepsWithinADay(const Schedule& task);
+
 // Whether `date` (0: task.Date) fits the task's rule; the task editor warns
 // when it does not. Rules without a date pattern ("Once", "Monthly",
 // "Yearly", custom) accept any date.

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "engine/calendar.h"
+#include "engine/exception_rules.h"
 #include "engine/next_occurrence.h"
 
 namespace vtsk {
 namespace {
 
-constexpr int kTimeStepAttempts = 100;
 constexpr int kShiftLimitDays = 10000;
 
 bool IsWeekend(Date d) { return Weekday(d) == 0 || Weekday(d) == 6; }
@@ -71,25 +71,10 @@ Date Shift(const Schedule& t, const HolidayList& holidays, Date d, int step) {
 // The exceptions applied to the task's new occurrence, without the store:
 // the time step moves it, the date step marks it passed over and returns the
 // shifted copy's date (0 when there is none).
-Date ApplyExceptionsInMemory(Schedule& t, HolidayList& holidays, Date today, Dialogs& dialogs) {
+Date ApplyExceptionsInMemory(Schedule& t, HolidayList& holidays, Moment run, Dialogs& dialogs) {
+  const Date today = run.date;
   if (t.ScheduleType == "Once") return 0;
-  if (t.ExceptTime) {
-    if (t.ExceptTimeEnd == 0) t.ExceptTimeEnd = kTimeOfDayEnd;
-    auto inside = [&t] { return t.ExceptTimeBegin <= t.Time && t.Time <= t.ExceptTimeEnd; };
-    const Date start_date = t.Date;
-    const Time start_time = t.Time;
-    int attempts = 0;
-    while (attempts < kTimeStepAttempts && inside()) {
-      NextOccurrence(t, t.Date, t.Time, dialogs);
-      ++attempts;
-    }
-    if (attempts == kTimeStepAttempts && inside()) {
-      t.Date = start_date;
-      t.Time = start_time;
-      NextOccurrence(t, start_date, start_time, dialogs);
-      t.Time = t.ExceptTimeEnd;
-    }
-  }
+  if (t.ExceptTime) ExceptTimeStep(t, dialogs);
   if (!t.ExceptWeekends && !t.ExceptWeekdays && !t.ExceptHolidays) return 0;
   if (t.ExceptWeekends) t.ExceptWeekdays = false;
   if (t.ExceptHolidays) holidays.RollTo(today);
@@ -97,7 +82,13 @@ Date ApplyExceptionsInMemory(Schedule& t, HolidayList& holidays, Date today, Dia
   t.SkipNextTime = true;
   const char shift = t.ShiftType.empty() ? ' ' : t.ShiftType.front();
   if (shift != 'N' && shift != 'P') return 0;
-  return Shift(t, holidays, t.Date, shift == 'N' ? 1 : -1);
+  const Date shifted = Shift(t, holidays, t.Date, shift == 'N' ? 1 : -1);
+  // As ApplyExceptions: no copy on a moment the task runs at by itself.
+  if (shifted > t.Date ? RuleRunsAt(t, t.Date, t.Time, shifted, t.Time)
+                       : CompareMoments(shifted, t.Time, run.date, run.time) <= 0) {
+    return 0;
+  }
+  return shifted;
 }
 
 }  // namespace
@@ -158,7 +149,7 @@ void PreviewRuns(const Schedule& task, const std::optional<Schedule>& stored_cop
     if (t.Completed) return;
     if (CompareMoments(t.Date, t.Time, run_date, run_time) <= 0) return;   // cannot advance
     t.SkipNextTime = false;
-    copy_date = ApplyExceptionsInMemory(t, list, run_date, dialogs);
+    copy_date = ApplyExceptionsInMemory(t, list, {run_date, run_time}, dialogs);
     copy_time = t.Time;
     if (t.Completed) return;
   }

@@ -3,13 +3,15 @@
 namespace vtsk {
 
 Scheduler::Scheduler(Database& db, const EngineSeams& seams, const EngineOptions& options)
-    : seams_(seams),
+    : db_(db),
+      seams_(seams),
       schedule_(db),
       holidays_(db),
       due_scan_(schedule_, holidays_, db, seams, options),
       history_expiry_(schedule_, seams, options) {}
 
 Status Scheduler::Tick() {
+  if (db_.InTransaction()) return {};
   Status first = RunDueScan();
   if (Status s = RunAdvanceWarningScan(); first.ok()) first = s;
   RunHistoryExpiry();

@@ -7,6 +7,7 @@
 #include "engine/history.h"
 #include "store/holidays.h"
 #include "store/schedule.h"
+#include "store/database.h"
 #include "store/table.h"
 
 namespace vtsk {
@@ -25,13 +26,21 @@ class Scheduler {
 
   // DueScan, then AdvanceWarningScan, then HistoryExpiry. Returns the first
   // store error met (nothing of it is shown; every step still runs).
+  // While the connection is inside a transaction (an operation showing a box
+  // with one open) it does nothing at all: what it wrote would be undone
+  // with that transaction after the task had run. The next tick runs.
   Status Tick();
 
   Status RunDueScan() { return due_scan_.Tick(); }
-  Status RunAdvanceWarningScan() { return AdvanceWarningScan(schedule_, seams_); }
-  void RunHistoryExpiry() { history_expiry_.Tick(); }
+  Status RunAdvanceWarningScan() {
+    return db_.InTransaction() ? Status() : AdvanceWarningScan(schedule_, seams_);
+  }
+  void RunHistoryExpiry() {
+    if (!db_.InTransaction()) history_expiry_.Tick();
+  }
 
  private:
+  Database& db_;
   EngineSeams seams_;
   Table<Schedule> schedule_;
   Table<Holidays> holidays_;

@@ -82,6 +82,15 @@ Status ImportScript(Database& db, std::int32_t task_id, const std::string& path,
     pos = end + 1;
   }
 
+  // Rows go in in batches, each its own transaction. A box is never shown
+  // with one open: a failed row ends its batch first (the rows before it are
+  // kept), so the lock is not held while the user reads, and work done
+  // meanwhile (a scheduler tick in the box's event loop) is not tied to the
+  // import's outcome.
+  if (db.InTransaction()) {
+    return Status::Error(ErrorCode::kOther,
+                         "the script import cannot run inside another transaction");
+  }
   std::int32_t sequence = 1;
   if (Status s = NextSequence(db, task_id, &sequence); !s.ok()) {
     dialogs.Message("Error adding script item " + s.text(), "Error!");
@@ -90,33 +99,53 @@ Status ImportScript(Database& db, std::int32_t task_id, const std::string& path,
   Table<Scripting> rows(db);
   const std::int64_t total = static_cast<std::int64_t>(lines.size());
   std::int64_t done = 0;
-  int in_batch = 0;
-  bool own_transaction = false;
+  std::int64_t in_batch = 0;   // rows added in the open batch, not yet committed
+  bool batch_open = false;
+  // Commits the open batch; a failure loses that batch's rows and is shown.
+  auto end_batch = [&]() -> Status {
+    if (!batch_open) return {};
+    batch_open = false;
+    Status s = db.Commit();
+    if (s.ok()) {
+      if (imported) *imported += in_batch;
+    } else {
+      db.Rollback();
+    }
+    in_batch = 0;
+    return s;
+  };
   for (std::string_view text : lines) {
     ++done;
     if (std::optional<Scripting> item = ItemFromLine(DecodeExchangeLine(text))) {
-      if (!own_transaction && !db.InTransaction())
-        own_transaction = db.Begin(kLockTimeoutSeconds).ok();
+      // Without the batch's transaction (the lock could not be had) each row
+      // is stored on its own.
+      if (!batch_open) batch_open = db.Begin(kLockTimeoutSeconds).ok();
       rows.rec = *item;
       rows.rec.ID = task_id;
       rows.rec.Sequence = sequence++;
-      if (Status s = rows.Add(); !s.ok())
+      if (Status s = rows.Add(); !s.ok()) {
+        if (Status c = end_batch(); !c.ok()) {
+          dialogs.Message("Error adding script item " + c.text(), "Error!");
+          return c;
+        }
         dialogs.Message("Error adding script item " + s.text(), "Error!");
-      else if (imported)
+      } else if (batch_open) {
+        ++in_batch;
+      } else if (imported) {
         ++*imported;
-      if (own_transaction && ++in_batch >= kImportBatch) {
-        db.Commit();
-        own_transaction = false;
-        in_batch = 0;
+      }
+      if (in_batch >= kImportBatch) {
+        if (Status c = end_batch(); !c.ok()) {
+          dialogs.Message("Error adding script item " + c.text(), "Error!");
+          return c;
+        }
       }
     }
     if (!Continue(progress, done, total)) break;
   }
-  if (own_transaction) {
-    if (Status s = db.Commit(); !s.ok()) {
-      dialogs.Message("Error adding script item " + s.text(), "Error!");
-      return s;
-    }
+  if (Status c = end_batch(); !c.ok()) {
+    dialogs.Message("Error adding script item " + c.text(), "Error!");
+    return c;
   }
   return {};
 }

@@ -44,6 +44,10 @@ Status ExportScript(Database& db, std::int32_t task_id, const std::string& path,
 // skipped silently and use no number. A row that cannot be added shows
 // "Error adding script item <error>", titled "Error!", uses its number, and
 // the import goes on. `imported` (optional) receives the rows added.
+// Rows are stored in batches of their own transactions, and every box is
+// shown with none open, so a refused row never holds the store's lock nor
+// takes the work of others (a scheduler tick while the box is up) down with
+// it. Refused inside a transaction the caller holds.
 Status ImportScript(Database& db, std::int32_t task_id, const std::string& path,
                     Dialogs& dialogs, const ExchangeProgress& progress,
                     std::int64_t* imported = nullptr);

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <span>
+#include <vector>
+
+#include "platform/status.h"
 
 #include "script/moment.h"
 #include "script/script_entry.h"
@@ -37,5 +41,31 @@ class ScriptQueue {
  private:
   std::deque<ScriptEntry> entries_;
 };
+
+// Reads the rows of a script to be queued: `read_next()` returns the status
+// of reading the next row and, when it was read, the row. A failed read does
+// not end the script: the rows after it are still read and queued (the
+// failure is returned, the first one, for the caller's message). A row that
+// could not be read is not queued, and a read that keeps failing (the same
+// row, three times in a row) ends the reading there.
+template <class ReadNext>
+Status ReadScriptRows(ReadNext&& read_next, std::vector<Scripting>* items) {
+  constexpr int kAttemptsPerRow = 3;
+  Status first_failure;
+  int failed_in_a_row = 0;
+  for (;;) {
+    std::optional<Scripting> row;
+    const Status s = read_next(&row);
+    if (s.code() == ErrorCode::kNoMoreRows) return first_failure;
+    if (!s.ok()) {
+      if (first_failure.ok()) first_failure = s;
+      if (++failed_in_a_row >= kAttemptsPerRow) return first_failure;
+      continue;
+    }
+    failed_in_a_row = 0;
+    if (!row) return first_failure;   // past the script's last row
+    items->push_back(std::move(*row));
+  }
+}
 
 }  // namespace vtsk

@@ -1,7 +1,9 @@
 #include "script/script_rows.h"
 
 #include <limits>
+#include <optional>
 
+#include "script/script_queue.h"
 #include "store/table.h"
 
 namespace vtsk {
@@ -12,13 +14,13 @@ Status ReadTaskScript(Database& db, std::int32_t task_id, std::vector<Scripting>
   rows.rec.ID = task_id;
   rows.rec.Sequence = std::numeric_limits<std::int32_t>::min();
   rows.SetAt(Scripting::KeyID);
-  for (;;) {
-    const Status s = rows.Next();
-    if (s.code() == ErrorCode::kNoMoreRows) return {};
-    if (!s.ok()) return s;
-    if (rows.rec.ID != task_id) return {};
-    items->push_back(rows.rec);
-  }
+  return ReadScriptRows(
+      [&](std::optional<Scripting>* row) -> Status {
+        Status s = rows.Next();
+        if (s.ok() && rows.rec.ID == task_id) *row = rows.rec;
+        return s;
+      },
+      items);
 }
 
 Status NextSequence(Database& db, std::int32_t task_id, std::int32_t* sequence) {

@@ -10,7 +10,8 @@
 namespace vtsk {
 
 // A task's script as stored: its Scripting rows in KeyID order (ascending
-// Sequence). On a failed read, returns the error with the rows read so far.
+// Sequence). A failed read is returned (the first one) with every row that
+// could be read, those after it included (ReadScriptRows).
 Status ReadTaskScript(Database& db, std::int32_t task_id, std::vector<Scripting>* items);
 
 // The sequence for a new item of `task_id`: the highest Sequence of its rows

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -19,13 +20,53 @@
 #include "app/cli/text_values.h"
 #include "settings/config_store.h"
 #include "settings/setting_keys.h"
+#include "engine/exceptions.h"
+#include "engine/task_changes.h"
 #include "store/holidays.h"
+#include "store/schedule.h"
 #include "store/table.h"
 
 namespace vtsk::cli {
 namespace {
 
 constexpr const char* kLogFile = "VTSKEvnt.LOG";
+constexpr int kLockWaitSeconds = 2;
+
+// The tables a holiday change touches: the tasks whose exceptions it
+// concerns are brought up to date with it.
+constexpr std::initializer_list<TableId> kHolidayTables = {
+    TableId::kHolidays, TableId::kSchedule, TableId::kScripting, TableId::kLink};
+
+// Runs `change` (the holiday's own write) and the re-application of the
+// concerned tasks' exceptions in one transaction: all of it or none.
+// `change` may set `added` or `removed` (the dates as stored) as it goes.
+template <typename Change>
+CliResult ChangeHolidays(CommandContext& context, Store& store, Dialogs& dialogs, Date& added,
+                         Date& removed, Change&& change) {
+  Database& db = store.Main();
+  if (Status s = db.Begin(kLockWaitSeconds); !s.ok()) {
+    return CliResult::Failure("the data store is busy: " + s.text());
+  }
+  CliResult result = change();
+  if (result.ok()) {
+    Table<Schedule> schedule(db);
+    Table<Holidays> holidays(db);
+    const ExceptionContext exceptions{holidays, db, context.clock, dialogs};
+    if (Status s = HolidaysChanged(schedule, exceptions, added, removed, kLockWaitSeconds);
+        !s.ok()) {
+      result = CliResult::Failure("cannot update the tasks for the holiday: " + s.text());
+    }
+  }
+  if (!result.ok()) {
+    db.Rollback();
+    return result;
+  }
+  if (Status s = db.Commit(); !s.ok()) {
+    db.Rollback();
+    return CliResult::Failure("cannot save: " + s.text());
+  }
+  return result;
+}
 
 CliResult HolidayAdd(CommandContext& context, Dialogs& dialogs) {
   const auto& words = context.args.positionals();
@@ -38,26 +79,37 @@ CliResult HolidayAdd(CommandContext& context, Dialogs& dialogs) {
     return CliResult::BadInput("the holiday needs a name");
   }
   std::unique_ptr<Store> store;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kWrite,
-                                  {TableId::kHolidays}, dialogs, &store);
+  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kWrite, kHolidayTables,
+                                  dialogs, &store);
       !r.ok()) {
     return r;
   }
-  Table<Holidays> holidays(*store);
-  holidays.Clear();
-  holidays.rec.HolidayDate = *date;
-  if (holidays.Get(Holidays::KeyHolidayDate).ok()) {
-    return CliResult::BadInput("there is already a holiday on " + FormatIsoDate(*date) + " (" +
-                               holidays.rec.Holiday + ")");
-  }
-  holidays.Clear();
-  holidays.rec.HolidayDate = *date;
-  holidays.rec.Holiday = words[2];
-  holidays.rec.Annual = context.args.Has("annual");
-  if (Status s = holidays.Add(); !s.ok()) {
-    return CliResult::Failure("cannot add the holiday: " + s.text());
-  }
-  return CliResult::Ok();
+  Date added = *date;
+  Date removed = 0;
+  return ChangeHolidays(context, *store, dialogs, added, removed, [&]() -> CliResult {
+    Table<Holidays> holidays(*store);
+    holidays.Clear();
+    holidays.rec.HolidayDate = *date;
+    if (holidays.Get(Holidays::KeyHolidayDate).ok()) {
+      return CliResult::BadInput("there is already a holiday on " + FormatIsoDate(*date) + " (" +
+                                 holidays.rec.Holiday + ")");
+    }
+    holidays.Clear();
+    holidays.rec.HolidayDate = *date;
+    holidays.rec.Holiday = words[2];
+    holidays.rec.Annual = context.args.Has("annual");
+    if (Status s = holidays.Add(); !s.ok()) {
+      return CliResult::Failure("cannot add the holiday: " + s.text());
+    }
+    if (holidays.rec.Annual) {
+      // An annual holiday given with a past year stands for its next date:
+      // the tasks on that date are the ones it concerns.
+      const std::int64_t row = holidays.Pointer();
+      RollAnnualHolidays(holidays, context.clock.Today());
+      if (holidays.Reget(row).ok()) added = holidays.rec.HolidayDate;
+    }
+    return CliResult::Ok();
+  });
 }
 
 CliResult HolidayList(CommandContext& context, Dialogs& dialogs) {
@@ -97,21 +149,25 @@ CliResult HolidayRemove(CommandContext& context, Dialogs& dialogs) {
     return CliResult::BadInput("bad date '" + words[1] + "' (expected YYYY-MM-DD in 1801..2099)");
   }
   std::unique_ptr<Store> store;
-  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead,
-                                  {TableId::kHolidays}, dialogs, &store);
+  if (CliResult r = OpenDataStore(context.paths.data_folder, StoreAccess::kRead, kHolidayTables,
+                                  dialogs, &store);
       !r.ok()) {
     return r;
   }
   const std::string none = "no holiday on " + FormatIsoDate(*date);
   if (!store) return CliResult::BadInput(none);
-  Table<Holidays> holidays(*store);
-  holidays.Clear();
-  holidays.rec.HolidayDate = *date;
-  if (!holidays.Get(Holidays::KeyHolidayDate).ok()) return CliResult::BadInput(none);
-  if (Status s = holidays.Delete(); !s.ok()) {
-    return CliResult::Failure("cannot remove the holiday: " + s.text());
-  }
-  return CliResult::Ok();
+  Date added = 0;
+  Date removed = *date;
+  return ChangeHolidays(context, *store, dialogs, added, removed, [&]() -> CliResult {
+    Table<Holidays> holidays(*store);
+    holidays.Clear();
+    holidays.rec.HolidayDate = *date;
+    if (!holidays.Get(Holidays::KeyHolidayDate).ok()) return CliResult::BadInput(none);
+    if (Status s = holidays.Delete(); !s.ok()) {
+      return CliResult::Failure("cannot remove the holiday: " + s.text());
+    }
+    return CliResult::Ok();
+  });
 }
 
 // Whether LogEvents is on, as the scheduler will read it (off when there is

@@ -21,6 +21,11 @@
 #include "app/cli/text_values.h"
 #include "engine/calendar.h"
 #include "store/relations.h"
+#include "engine/exceptions.h"
+#include "engine/next_occurrence.h"
+#include "engine/task_changes.h"
+#include "store/categories.h"
+#include "store/task_numbers.h"
 
 namespace vtsk::cli {
 namespace {
@@ -51,19 +56,33 @@ CliResult OpenTaskOfArgument(CommandContext& context, std::initializer_list<Tabl
   return ReadTask(*task->schedule, task->id);
 }
 
+// The result of an engine change to task `id`, as the commands report it.
+CliResult ChangeResult(const Status& s, std::int32_t id, const char* what) {
+  if (s.ok()) return CliResult::Ok();
+  if (s.code() == ErrorCode::kNotFound) {
+    return CliResult::BadInput("no task with ID " + std::to_string(id));
+  }
+  return CliResult::Failure(std::string("cannot ") + what + " task " + std::to_string(id) + ": " +
+                            s.text());
+}
+
+// vtsk enable/disable: reads, decides and writes in one transaction, so two
+// identical commands at once both succeed; the task's shifted copy follows.
 CliResult SetDisabled(CommandContext& context, bool disabled) {
   TerminalDialogs dialogs = CommandDialogs();
   OpenedTask task;
-  if (CliResult r = OpenTaskOfArgument(context, {TableId::kSchedule}, dialogs, &task); !r.ok()) {
+  if (CliResult r = OpenTaskOfArgument(
+          context, {TableId::kSchedule, TableId::kHolidays, TableId::kScripting, TableId::kLink},
+          dialogs, &task);
+      !r.ok()) {
     return r;
   }
-  Table<Schedule>& schedule = *task.schedule;
-  if (schedule.rec.Disabled == disabled) return CliResult::Ok();
-  schedule.rec.Disabled = disabled;
-  if (Status s = schedule.Put(); !s.ok()) {
-    return CliResult::Failure("cannot change task " + std::to_string(task.id) + ": " + s.text());
-  }
-  return CliResult::Ok();
+  Database& db = task.store->Main();
+  Table<Holidays> holidays(db);
+  const ExceptionContext exceptions{holidays, db, context.clock, dialogs};
+  return ChangeResult(
+      SetTaskDisabled(*task.schedule, exceptions, task.id, disabled, kLockWaitSeconds), task.id,
+      "change");
 }
 
 }  // namespace
@@ -183,10 +202,9 @@ CliResult RunRemove(CommandContext& context) {
       !r.ok()) {
     return r;
   }
-  if (Status s = RelationalDelete(*task.schedule, dialogs); !s.ok()) {
-    return CliResult::Failure("cannot remove task " + std::to_string(task.id) + ": " + s.text());
-  }
-  return CliResult::Ok();
+  // The task goes with its pending shifted copy and, through the store, the
+  // script items and links of both.
+  return ChangeResult(RemoveTask(*task.schedule, task.id, kLockWaitSeconds), task.id, "remove");
 }
 
 CliResult RunEnable(CommandContext& context) {

@@ -270,7 +270,10 @@ CliResult BuildNewTask(const ParsedArgs& args, Date today, Time now, Schedule* t
     if (!begin || !end) return Bad("except-time", *v, "HH:MM-HH:MM");
     t.ExceptTime = true;
     t.ExceptTimeBegin = *begin;
-    t.ExceptTimeEnd = *end;
+    // "00:00" as the end of a range means the end of the day (the field's 0):
+    // 22:00-00:00 keeps the task from 22:00 to midnight.
+    constexpr Time kMidnight = 1;   // 00:00:00.00
+    t.ExceptTimeEnd = *end == kMidnight ? 0 : *end;
   }
   if (auto v = args.Value("shift")) {
     const char* text = Lookup(kShifts, *v);

@@ -178,6 +178,101 @@ TEST_F(VtskTest, DisableEnableRemoveAndHolidayRemove) {
   EXPECT_EQ(Vtsk({"holiday", "list"}).out, "");
 }
 
+TEST_F(VtskTest, AShiftedCopyFollowsItsTaskAndItsHolidays) {
+  // Given a weekly Friday task at 09:00 shifted to the next day over
+  // holidays, and a holiday added afterwards on its date.
+  ASSERT_EQ(Vtsk({"add", "--description", "Backup", "--command", "/bin/true", "--days", "fri",
+                  "--date", "2027-01-08", "--time", "09:00", "--except", "holidays", "--shift",
+                  "next"})
+                .out,
+            "1\n");
+  ASSERT_EQ(Vtsk({"holiday", "add", "2027-01-08", "Founders Day"}).exit_code, 0);
+  // Then the task is passed over on the holiday and its copy runs on Saturday.
+  EXPECT_EQ(Vtsk({"next", "1", "-n", "2"}).out,
+            "2027-01-09 09:00 (moved from 2027-01-08)\n2027-01-15 09:00\n");
+  EXPECT_THAT(Vtsk({"list"}).out,
+              HasSubstr("     2  2027-01-09 09:00  Run Program     enabled   Backup"));
+
+  // Switched off, the copy is switched off too; switched on, it is back.
+  ASSERT_EQ(Vtsk({"disable", "1"}).exit_code, 0);
+  EXPECT_EQ(Vtsk({"list", "--json"}).out, "[]\n");
+  ASSERT_EQ(Vtsk({"enable", "1"}).exit_code, 0);
+  const std::string listed = Vtsk({"list"}).out;
+  EXPECT_EQ(listed.find("2027-01-09 09:00"), listed.rfind("2027-01-09 09:00"));   // one copy
+  EXPECT_EQ(Vtsk({"next", "1", "-n", "1"}).out, "2027-01-09 09:00 (moved from 2027-01-08)\n");
+
+  // The holiday removed, the task runs on its own date again.
+  ASSERT_EQ(Vtsk({"holiday", "remove", "2027-01-08"}).exit_code, 0);
+  EXPECT_EQ(Vtsk({"next", "1", "-n", "1"}).out, "2027-01-08 09:00\n");
+  ASSERT_EQ(Vtsk({"holiday", "add", "2027-01-08", "Founders Day"}).exit_code, 0);
+
+  // Removed, the task takes its copy with it.
+  ASSERT_EQ(Vtsk({"remove", "1"}).exit_code, 0);
+  EXPECT_EQ(Vtsk({"list", "--all", "--json"}).out, "[]\n");
+}
+
+TEST_F(VtskTest, AnAnnualHolidayGivenWithAPastYearConcernsItsNextDate) {
+  // Given a task every seven days at 09:00 from 20 days ahead that moves over holidays
+  // to the next day, and an annual holiday added for its first date but two
+  // years back.
+  const std::time_t ahead = std::time(nullptr) + 20 * 86400;
+  std::tm day{};
+  localtime_r(&ahead, &day);
+  if (day.tm_mon == 1 && day.tm_mday == 29) day.tm_mday = 28;
+  char task_date[16], holiday_date[16], next_day[16];
+  std::strftime(task_date, sizeof task_date, "%Y-%m-%d", &day);
+  std::tm past = day;
+  past.tm_year -= 2;
+  std::strftime(holiday_date, sizeof holiday_date, "%Y-%m-%d", &past);
+  std::tm following = day;
+  following.tm_mday += 1;
+  following.tm_hour = 12;
+  following.tm_isdst = -1;
+  std::mktime(&following);
+  std::strftime(next_day, sizeof next_day, "%Y-%m-%d", &following);
+  ASSERT_EQ(Vtsk({"add", "--description", "Every week", "--rule", "custom", "--every", "7",
+                  "--unit", "days", "--date", task_date, "--time", "09:00", "--except",
+                  "holidays", "--shift", "next"})
+                .exit_code,
+            0);
+  ASSERT_EQ(Vtsk({"holiday", "add", holiday_date, "Anniversary", "--annual"}).exit_code, 0);
+  EXPECT_EQ(Vtsk({"next", "1", "-n", "1"}).out,
+            std::string(next_day) + " 09:00 (moved from " + task_date + ")\n");
+}
+
+TEST_F(VtskTest, TwoIdenticalSwitchesAtOnceBothSucceed) {
+  ASSERT_EQ(Vtsk({"add", "--description", "First", "--date", "2027-01-04", "--time", "09:00"}).out,
+            "1\n");
+  for (int round = 0; round < 10; ++round) {
+    const char* command = round % 2 == 0 ? "disable" : "enable";
+    SCOPED_TRACE(command);
+    std::vector<int> pids;
+    for (int i = 0; i < 2; ++i) {
+      pids.push_back(StartVtsk({command, "1", "--data", data_}, env_,
+                               sandbox_ / ("switch" + std::to_string(i) + ".out"),
+                               sandbox_ / ("switch" + std::to_string(i) + ".err")));
+    }
+    for (int i = 0; i < 2; ++i) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pids[i], &status, 0), pids[i]);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0)
+          << ReadFile(sandbox_ / ("switch" + std::to_string(i) + ".err"));
+    }
+  }
+}
+
+TEST_F(VtskTest, ATimeRangeEndingAtMidnightExcludesTheLateEvening) {
+  const ProcessResult added =
+      Vtsk({"add", "--description", "Hourly", "--rule", "custom", "--every", "1", "--unit",
+            "hours", "--date", "2027-01-04", "--time", "21:00", "--except-time", "22:00-00:00"});
+  ASSERT_EQ(added.exit_code, 0) << added.err;
+  const std::string next = Vtsk({"next", "1", "-n", "4"}).out;
+  EXPECT_THAT(next, StartsWith("2027-01-04 21:00\n2027-01-04 23:59\n"));
+  EXPECT_THAT(next, testing::Not(HasSubstr("2027-01-04 22:00")));
+  EXPECT_THAT(next, testing::Not(HasSubstr("2027-01-04 23:00")));
+}
+
 TEST_F(VtskTest, BadInputIsRefusedWithOneLineAndChangesNothing) {
   ASSERT_EQ(Vtsk({"holiday", "add", "2027-01-08", "Founders Day"}).exit_code, 0);
   ASSERT_EQ(Vtsk({"add", "--description", "Existing", "--date", "2027-01-04", "--time", "09:00"})

@@ -65,9 +65,11 @@ TEST_F(AdvanceWarningTest, WarningDateZeroIsWarnedOnTheFirstTick) {
   EXPECT_EQ(dialogs_.shown.size(), 1u);
 }
 
-TEST_F(AdvanceWarningTest, HistoryCopiesDisabledTasksAndPassedOverOccurrencesGetNoBox) {
+TEST_F(AdvanceWarningTest, HistoryCopiesAndPassedOverOccurrencesGetNoBoxADisabledTaskWaits) {
   // Given, before a live task's due warning, a history copy and a disabled
-  // task with earlier unwarned warnings, and a task that will be passed over.
+  // task with earlier unwarned warnings, and a task that will be passed over:
+  // the copy and the passed-over task are marked silently, the disabled task
+  // keeps its warning and gets it once switched on again.
   const Date today = clock_.Today();
   Schedule copy = CustomTask(1, "copy", today - 5, HM(9, 0));
   copy.Disabled = copy.Completed = true;
@@ -93,7 +95,18 @@ TEST_F(AdvanceWarningTest, HistoryCopiesDisabledTasksAndPassedOverOccurrencesGet
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   EXPECT_NE(dialogs_.shown[0].text.find("Command:  prog4"), std::string::npos);
   EXPECT_EQ(log_.events, (decltype(log_.events){{"Advanced Warning", "live"}}));
-  for (std::int32_t id : {1, 2, 3, 4}) EXPECT_TRUE(Task(id)->AdvanceWarned) << id;
+  for (std::int32_t id : {1, 3, 4}) EXPECT_TRUE(Task(id)->AdvanceWarned) << id;
+  EXPECT_FALSE(Task(2)->AdvanceWarned);
+
+  Table<Schedule> table(db());
+  table.rec.ID = 2;
+  ASSERT_TRUE(table.Get(Schedule::KeyID).ok());
+  table.rec.Disabled = false;
+  ASSERT_TRUE(table.Put().ok());
+  ASSERT_TRUE(Scan().ok());
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(log_.events.back(), (std::pair<std::string, std::string>{"Advanced Warning", "off"}));
+  EXPECT_TRUE(Task(2)->AdvanceWarned);
 }
 
 TEST_F(AdvanceWarningTest, BlankScheduleTypeStopsTheScan) {

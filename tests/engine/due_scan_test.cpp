@@ -1,5 +1,10 @@
 #include "engine/due_scan.h"
 
+#include <sqlite3.h>
+
+#include <functional>
+#include <optional>
+
 #include "engine/fixed_pictures.h"
 #include "store/link.h"
 #include "store/scripting.h"
@@ -176,8 +181,12 @@ TEST_F(DueScanTest, FinishedOnceTaskGoesWithItsScriptItemsAndLinks) {
   links.rec.ClientID = 4;
   ASSERT_TRUE(links.Add().ok());
 
+  // The script is read when it is queued, after the occurrence was claimed.
+  std::int64_t items_when_queued = -1;
+  scripts_.on_queue = [&](std::int32_t) { items_when_queued = items.Count(); };
   Tick();
   EXPECT_EQ(Queued(), std::vector<std::int32_t>{9});
+  EXPECT_EQ(items_when_queued, 2);
   const std::vector<Schedule> rows = AllTasks();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_TRUE(rows[0].Disabled && rows[0].Completed);
@@ -300,6 +309,205 @@ TEST_F(DueScanTest, SimulatedWeekOfADailyTask) {
   for (const Schedule& s : HistoryCopies()) copies.push_back(s.Date);
   EXPECT_EQ(copies, (std::vector<Date>{start + 4, start + 5, start + 6}));
   EXPECT_EQ(Task(1)->Date, start + 7);
+}
+
+TEST_F(DueScanTest, ADailyTaskShiftedPastAHolidayRunsOnceOnTheNextDay) {
+  // Given a daily 09:00 backup excluding holidays with "Next Day", and a
+  // holiday on the 15th: from the 14th to the 16th it runs on the 14th and
+  // once on the 16th.
+  const Date holiday = MakeDate(3, 15, 2024);
+  AddHoliday(holiday);
+  Schedule task = CustomTask(1, "Backup", holiday - 1, HM(9, 0));
+  task.ExceptHolidays = true;
+  task.ShiftType = "Next Day";
+  task.NoHistory = true;
+  Add(task);
+  clock_.Set(holiday - 1, HM(8, 0));
+  while (clock_.Today() < holiday + 2) {
+    Tick();
+    clock_.Advance(5 * kOneMinute);
+  }
+  EXPECT_EQ(OpenedFiles(), (std::vector<std::string>{"prog1", "prog1"}));
+  EXPECT_EQ(Task(1)->Date, holiday + 2);
+  EXPECT_EQ(AllTasks().size(), 1u);
+}
+
+// Claim before run: the handled occurrence is stored before the task runs,
+// and a task whose claim cannot be stored does not run.
+class ClaimTest : public DueScanTest {
+ protected:
+  void Fail(const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db().handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
+};
+
+TEST_F(ClaimTest, TheProgramStartsOnlyOnceTheOccurrenceIsStored) {
+  // A shell that looks at the store as the program is started.
+  struct Seen {
+    bool in_transaction;
+    std::optional<Schedule> task;
+    std::size_t copies;
+  };
+  class WatchingShell final : public Shell {
+   public:
+    explicit WatchingShell(std::function<Seen()> look) : look_(std::move(look)) {}
+    int Open(const std::string&, const std::string&, const std::string&) override {
+      seen.push_back(look_());
+      return 42;
+    }
+    std::vector<Seen> seen;
+
+   private:
+    std::function<Seen()> look_;
+  } shell([this] { return Seen{db().InTransaction(), Task(1), HistoryCopies().size()}; });
+  EngineSeams watched{clock_, dialogs_, shell, sound_, frame_, log_, reminders_, scripts_,
+                      monitor_, refresh_};
+  Scheduler scheduler(db(), watched, options_);
+  const Date today = clock_.Today();
+  Add(CustomTask(1, "Backup", today, HM(9, 0)));
+  ASSERT_TRUE(scheduler.RunDueScan().ok());
+  ASSERT_EQ(shell.seen.size(), 1u);
+  EXPECT_FALSE(shell.seen[0].in_transaction);
+  ASSERT_TRUE(shell.seen[0].task);
+  EXPECT_EQ(shell.seen[0].task->Date, today + 1);
+  EXPECT_EQ(shell.seen[0].task->LastRunDate, today);
+  EXPECT_EQ(shell.seen[0].copies, 1u);
+}
+
+TEST_F(ClaimTest, AFailedWriteRunsNothingAndKeepsNoCopy) {
+  struct Case { const char* name; const char* fail; const char* heal; };
+  const Case cases[] = {
+      {"the task cannot be rewritten",
+       "CREATE TRIGGER f BEFORE UPDATE ON Schedule BEGIN SELECT RAISE(ABORT, 'disk I/O'); END",
+       "DROP TRIGGER f"},
+      {"the history copy cannot be added",
+       "CREATE TRIGGER f BEFORE INSERT ON Schedule BEGIN SELECT RAISE(ABORT, 'full'); END",
+       "DROP TRIGGER f"},
+      {"the store rolls the whole transaction back",
+       "CREATE TRIGGER f BEFORE INSERT ON Schedule BEGIN SELECT RAISE(ROLLBACK, 'full'); END",
+       "DROP TRIGGER f"},
+      {"the store is read-only", "PRAGMA query_only = 1", "PRAGMA query_only = 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    shell_.opened.clear();
+    scripts_.queued.clear();
+    reminders_.opened.clear();
+    const Date today = clock_.Today();
+    Schedule task = CustomTask(1, "Backup", today, HM(9, 0));
+    task.TaskType = "Both";
+    Add(task);
+    Fail(c.fail);
+    for (int tick = 0; tick < 20; ++tick) {
+      EXPECT_FALSE(scheduler_->RunDueScan().ok());
+      clock_.Advance(kOneMinute / 4);
+    }
+    EXPECT_TRUE(shell_.opened.empty());
+    EXPECT_TRUE(reminders_.opened.empty());
+    EXPECT_TRUE(Queued().empty());
+    EXPECT_FALSE(db().InTransaction());
+    Fail(c.heal);
+    EXPECT_TRUE(HistoryCopies().empty());
+    EXPECT_EQ(Task(1)->Date, today);
+
+    Tick();
+    Tick();
+    EXPECT_EQ(OpenedFiles(), std::vector<std::string>{"prog1"});
+    EXPECT_EQ(reminders_.opened.size(), 1u);
+    EXPECT_EQ(HistoryCopies().size(), 1u);
+    EXPECT_EQ(Task(1)->Date, today + 1);
+  }
+}
+
+TEST_F(ClaimTest, ATaskChangedWhileAskedIsAskedAgainAndRunsOnce) {
+  // Given a task that asks for confirmation, edited by another window while
+  // the question is up: the answer stores nothing and runs nothing; the next
+  // tick reads the edited row and asks again.
+  ActingDialogs dialogs;
+  EngineSeams with_edit{clock_, dialogs, shell_, sound_, frame_, log_, reminders_, scripts_,
+                        monitor_, refresh_};
+  Scheduler scheduler(db(), with_edit, options_);
+  Schedule task = CustomTask(1, "Backup", clock_.Today(), HM(9, 0));
+  task.UserSkip = true;
+  Add(task);
+  bool edited = false;
+  dialogs.while_shown = [&](const MessageBoxRequest&) {
+    if (edited) return;
+    Table<Schedule> editor(db());
+    editor.rec.ID = 1;
+    ASSERT_TRUE(editor.Get(Schedule::KeyID).ok());
+    editor.rec.Command = "edited";
+    ASSERT_TRUE(editor.Put().ok());
+    edited = true;
+  };
+  dialogs.replies = {kButtonYes, kButtonYes};
+  EXPECT_EQ(scheduler.RunDueScan().code(), ErrorCode::kChangedByAnotherStation);
+  EXPECT_TRUE(shell_.opened.empty());
+  EXPECT_TRUE(HistoryCopies().empty());
+  ASSERT_TRUE(scheduler.RunDueScan().ok());
+  ASSERT_TRUE(scheduler.RunDueScan().ok());
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(OpenedFiles(), std::vector<std::string>{"edited"});
+  EXPECT_EQ(HistoryCopies().size(), 1u);
+  EXPECT_EQ(Task(1)->Date, clock_.Today() + 1);
+}
+
+TEST_F(ClaimTest, NoBoxIsShownWithTheClaimOpen) {
+  // Given a task that asks for confirmation and whose unit is unknown (its
+  // rescheduling shows "Invalid Units"), with a time range to apply.
+  ActingDialogs dialogs;
+  EngineSeams seams_of_box{clock_, dialogs, shell_, sound_, frame_, log_, reminders_, scripts_,
+                           monitor_, refresh_};
+  Scheduler scheduler(db(), seams_of_box, options_);
+  Schedule task = CustomTask(1, "Odd", clock_.Today(), HM(9, 0), 1, "fortnights");
+  task.UserSkip = true;
+  task.ExceptTime = true;
+  task.ExceptTimeBegin = HM(8, 0);
+  task.ExceptTimeEnd = HM(10, 0);
+  Add(task);
+  std::vector<std::string> open_during;
+  dialogs.while_shown = [&](const MessageBoxRequest& box) {
+    if (db().InTransaction()) open_during.push_back(box.caption);
+  };
+  dialogs.replies = {kButtonYes};
+  ASSERT_TRUE(scheduler.RunDueScan().ok());
+  EXPECT_GE(dialogs.shown.size(), 2u);   // "Confirm Task", "Invalid Units"
+  EXPECT_TRUE(open_during.empty()) << open_during.front();
+  EXPECT_EQ(OpenedFiles(), std::vector<std::string>{"prog1"});
+}
+
+TEST_F(ClaimTest, TheTickWaitsWhileATransactionIsOpen) {
+  // Given an operation that shows a box while it holds a transaction, and the
+  // frame's timer ticking in the box's event loop: the tick does nothing
+  // there, so the operation's rollback undoes none of the scheduler's work;
+  // the next tick runs the task once.
+  ActingDialogs dialogs;
+  EngineSeams seams_of_box{clock_, dialogs, shell_, sound_, frame_, log_, reminders_, scripts_,
+                           monitor_, refresh_};
+  Scheduler scheduler(db(), seams_of_box, options_);
+  options_.HistoryExpires = 1;
+  Schedule task = CustomTask(1, "Backup", clock_.Today(), HM(9, 0));
+  task.AdvanceWarnDate = clock_.Today() - 1;
+  Add(task);
+  dialogs.while_shown = [&](const MessageBoxRequest&) {
+    for (int tick = 0; tick < 3; ++tick) EXPECT_TRUE(scheduler.Tick().ok());
+  };
+  ASSERT_TRUE(db().Begin(1).ok());
+  Table<Schedule> other(db());
+  other.rec = CustomTask(7, "refused", clock_.Today() + 5, HM(9, 0));
+  ASSERT_TRUE(other.Add().ok());
+  dialogs.Show({"Referential Integrity", "Error", DialogIcon::kHand, kButtonOk, kButtonOk});
+  ASSERT_TRUE(db().Rollback().ok());
+  EXPECT_TRUE(shell_.opened.empty());
+  EXPECT_TRUE(log_.events.empty());
+
+  ASSERT_TRUE(scheduler.Tick().ok());
+  ASSERT_TRUE(scheduler.Tick().ok());
+  EXPECT_EQ(OpenedFiles(), std::vector<std::string>{"prog1"});
+  EXPECT_EQ(Task(1)->Date, clock_.Today() + 1);
+  EXPECT_EQ(HistoryCopies().size(), 1u);
+  for (const Schedule& row : AllTasks()) EXPECT_NE(row.Description, "refused");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/event_log.h"
 #include "engine/reminders.h"
 #include "engine/script_hooks.h"
+#include "platform/dialogs.h"
 
 namespace vtsk {
 
@@ -35,10 +37,32 @@ class FakeReminders final : public Reminders {
 
 class FakeTaskScripts final : public TaskScripts {
  public:
-  void QueueTaskScript(std::int32_t task_id) override { queued.push_back(task_id); }
+  void QueueTaskScript(std::int32_t task_id) override {
+    queued.push_back(task_id);
+    if (on_queue) on_queue(task_id);
+  }
+  std::function<void(std::int32_t)> on_queue;   // sees the store as the queue reads it
   bool HasEntries() const override { return has_entries; }
   std::vector<std::int32_t> queued;
   bool has_entries = false;
+};
+
+// Answers like FakeDialogs (the default button, or the scripted replies) and
+// runs `while_shown` as the box is up, as a nested event loop would run the
+// frame's timer.
+class ActingDialogs final : public Dialogs {
+ public:
+  DialogButton Show(const MessageBoxRequest& request) override {
+    shown.push_back(request);
+    if (while_shown) while_shown(request);
+    if (replies.empty()) return request.default_button;
+    const DialogButton reply = replies.front();
+    replies.erase(replies.begin());
+    return reply;
+  }
+  std::vector<MessageBoxRequest> shown;
+  std::vector<DialogButton> replies;
+  std::function<void(const MessageBoxRequest&)> while_shown;
 };
 
 class FakeWindowMonitor final : public WindowMonitor {

@@ -92,8 +92,19 @@ TEST_F(ExceptionsTest, TimeRange) {
        HM(13, 0)},
       {"outside the range nothing moves", 30, "minute(s)", HM(12, 0), HM(13, 0), HM(13, 30),
        false, day, HM(13, 30)},
-      {"begin after end never matches", 1, "day(s)", HM(22, 0), HM(6, 0), HM(23, 0), false, day,
-       HM(23, 0)},
+      // A range whose begin is after its end covers the night.
+      {"90 minutes in the evening part waits for the morning", 90, "minute(s)", HM(18, 0),
+       HM(8, 0), HM(18, 30), true, day + 1, HM(8, 0)},
+      {"90 minutes after midnight waits for the same morning", 90, "minute(s)", HM(18, 0),
+       HM(8, 0), HM(3, 0), true, day, HM(8, 0)},
+      {"daily in the night goes past its next night", 1, "day(s)", HM(22, 0), HM(6, 0),
+       HM(23, 0), true, day + 2, HM(6, 0)},
+      {"the day between night ends is free", 90, "minute(s)", HM(18, 0), HM(8, 0), HM(12, 0),
+       false, day, HM(12, 0)},
+      {"00:00 as the end means end of day", 30, "minute(s)", HM(22, 0), HM(0, 0), HM(23, 0),
+       true, day, kTimeOfDayEnd},
+      {"00:00 as the end leaves the early morning free", 30, "minute(s)", HM(22, 0), HM(0, 0),
+       HM(0, 30), false, day, HM(0, 30)},
       {"end 0 means end of day", 1, "day(s)", HM(12, 0), 0, HM(23, 59), true, day + 1,
        kTimeOfDayEnd},
   };
@@ -117,6 +128,70 @@ TEST_F(ExceptionsTest, TimeRange) {
     t.rec.ID = 7;
     ASSERT_TRUE(t.Get(Schedule::KeyID).ok());
     ASSERT_TRUE(t.Delete().ok());
+  }
+}
+
+TEST_F(ExceptionsTest, ALongStepKeepsALiveTaskLive) {
+  // Given a yearly task on 1 June 2026 at 12:00 with 11:00-13:00 excepted:
+  // the attempts walk it past 2099, but it lands on 1 June 2027 at 13:00
+  // and is not stored as finished.
+  Schedule task = CustomTask(7, "yearly", MakeDate(6, 1, 2026), HM(12, 0));
+  task.ScheduleType = "Yearly";
+  task.ExceptTime = true;
+  task.ExceptTimeBegin = HM(11, 0);
+  task.ExceptTimeEnd = HM(13, 0);
+  Add(task);
+  const Applied applied = Apply(7);
+  EXPECT_TRUE(applied.wrote);
+  EXPECT_EQ(Task(7)->Date, MakeDate(6, 1, 2027));
+  EXPECT_EQ(Task(7)->Time, HM(13, 0));
+  EXPECT_FALSE(Task(7)->Completed);
+}
+
+TEST_F(ExceptionsTest, NoShiftedCopyOnAMomentTheTaskRunsAtAnyway) {
+  // A holiday on Friday 15 March 2024; the task's occurrence is that day at
+  // 09:00 and it excludes holidays.
+  const Date holiday = MakeDate(3, 15, 2024);
+  struct Case {
+    const char* name;
+    int every;
+    const char* unit;
+    const char* shift;
+    Date now;           // the clock when the exceptions are applied
+    Date copy_date;     // 0: no copy
+  };
+  const Case cases[] = {
+      {"daily, next day: it runs on the 16th anyway", 1, "day(s)", "Next Day", holiday - 1, 0},
+      {"every 2 days, next day: the 16th is no run of its own", 2, "day(s)", "Next Day",
+       holiday - 1, holiday + 1},
+      {"hourly, next day: it runs at 09:00 on the 16th anyway", 1, "hour(s)", "Next Day",
+       holiday - 1, 0},
+      {"every 5 hours, next day: 09:00 on the 16th is no run of its own", 5, "hour(s)",
+       "Next Day", holiday - 1, holiday + 1},
+      {"daily, previous day, the 14th already run", 1, "day(s)", "Previous Day", holiday - 1, 0},
+      {"daily, previous day, the 14th still to come", 1, "day(s)", "Previous Day", holiday - 5,
+       holiday - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    AddHoliday(holiday);
+    clock_.Set(c.now, HM(10, 0));
+    Schedule task = CustomTask(1, "backup", holiday, HM(9, 0), c.every, c.unit);
+    task.ExceptHolidays = true;
+    task.ShiftType = c.shift;
+    Add(task);
+    EXPECT_TRUE(Apply(1).wrote);
+    const Schedule stored = *Task(1);
+    EXPECT_TRUE(stored.SkipNextTime);
+    EXPECT_EQ(stored.Date, holiday);
+    if (c.copy_date == 0) {
+      EXPECT_EQ(stored.ExceptionLink, 0);
+      EXPECT_EQ(AllTasks().size(), 1u);
+    } else {
+      ASSERT_NE(stored.ExceptionLink, 0);
+      EXPECT_EQ(Task(stored.ExceptionLink)->Date, c.copy_date);
+    }
   }
 }
 
@@ -158,8 +233,22 @@ TEST_F(ExceptionsTest, PreviousDayShiftOfASundayLandsOnFriday) {
   task.ExceptWeekends = true;
   task.ShiftType = "Previous Day";
   Add(task);
+  clock_.Set(MakeDate(2, 29, 2024), HM(9, 0));   // saved on the Thursday before
   EXPECT_TRUE(Apply(1).wrote);
   EXPECT_EQ(Task(Task(1)->ExceptionLink)->Date, MakeDate(3, 1, 2024));
+
+  // Saved on the Friday after 08:00, the copy's moment has passed: none is
+  // made (it would run at once, as a missed task, a moment already gone).
+  clock_.Set(MakeDate(3, 1, 2024), HM(9, 0));
+  Table<Schedule> editor(db());
+  editor.rec.ID = 1;
+  ASSERT_TRUE(editor.Get(Schedule::KeyID).ok());
+  editor.rec.SkipNextTime = false;
+  ASSERT_TRUE(editor.Put().ok());
+  EXPECT_TRUE(Apply(1, /*keep_previous_copy=*/false).wrote);
+  EXPECT_EQ(Task(1)->ExceptionLink, 0);
+  EXPECT_TRUE(Task(1)->SkipNextTime);
+  EXPECT_EQ(AllTasks().size(), 1u);   // the earlier copy was replaced by none
 }
 
 TEST_F(ExceptionsTest, OnlyTheEditorReplacesTheEarlierCopy) {

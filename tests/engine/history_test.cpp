@@ -40,6 +40,26 @@ TEST_F(HistoryTest, ThirtyDaysRemovesACopyOnDayThirtyNotTwentyNine) {
   EXPECT_EQ(Ids(), (std::vector<std::int32_t>{2, 3}));
 }
 
+TEST_F(HistoryTest, AHugeOrNegativeDayCountRemovesNothing) {
+  for (int days : {2147483000, 2147483647, -5}) {
+    SCOPED_TRACE(days);
+    EngineOptions options;
+    options.HistoryExpires = days;
+    options.RemoveUncompleted = true;
+    Scheduler scheduler(db(), seams(), options);
+    Add(Copy(1, MakeDate(1, 1, 1990)));
+    Add(Copy(2, clock_.Today() - 1, /*completed=*/false));
+    scheduler.RunHistoryExpiry();
+    EXPECT_EQ(Ids(), (std::vector<std::int32_t>{1, 2}));
+    for (std::int32_t id : {1, 2}) {
+      Table<Schedule> t(db());
+      t.rec.ID = id;
+      ASSERT_TRUE(t.Get(Schedule::KeyID).ok());
+      ASSERT_TRUE(t.Delete().ok());
+    }
+  }
+}
+
 TEST_F(HistoryTest, UncompletedDisabledTasksGoOnlyWithRemoveUncompleted) {
   for (bool remove_uncompleted : {false, true}) {
     SCOPED_TRACE(remove_uncompleted);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/calendar.h"
+#include "engine/exception_rules.h"
 #include "engine/exceptions.h"
 #include "engine/next_occurrence.h"
 #include "platform/fake/fake_clock.h"
@@ -150,6 +151,36 @@ TEST(RunPreview, MatchesTheEngineRunByRun) {
                      {{DateFromCivil(2026, 12, 25), "Annual", true},
                       {DateFromCivil(2027, 12, 25), "Fixed", false}}});
   }
+  {
+    Schedule t = Weekly({}, monday, At(9, 0));
+    t.ScheduleType = "Custom";
+    t.Every = 1;
+    t.EveryType = "day(s)";
+    t.ExceptHolidays = true;
+    t.ShiftType = "Next Day";
+    cases.push_back({"daily over a holiday, shifted onto its own next run", t,
+                     {{friday, "Fixed", false}}});
+  }
+  {
+    Schedule t = Weekly({}, monday, At(9, 0));
+    t.ScheduleType = "Custom";
+    t.Every = 1;
+    t.EveryType = "day(s)";
+    t.ExceptHolidays = true;
+    t.ShiftType = "Previous Day";
+    cases.push_back({"daily over a holiday, shifted back onto its own last run", t,
+                     {{friday, "Fixed", false}}});
+  }
+  {
+    Schedule t = Weekly({}, monday, At(8, 0));
+    t.ScheduleType = "Custom";
+    t.Every = 90;
+    t.EveryType = "minute(s)";
+    t.ExceptTime = true;
+    t.ExceptTimeBegin = At(18, 0);
+    t.ExceptTimeEnd = At(8, 0);
+    cases.push_back({"every 90 minutes, the night from 18:00 to 08:00 excluded", t, {}});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Date today = c.task.Date - 1;
@@ -188,6 +219,15 @@ TEST(RunPreview, MatchesTheEngineRunByRun) {
     PreviewRuns(stored, copy, c.holidays, today, static_cast<long long>(want.size()), dialogs,
                 [&got](const RunMoment& m) { got.push_back(m); });
     EXPECT_EQ(got, want);
+    // No moment comes twice: a shifted copy never doubles a regular run.
+    for (std::size_t i = 1; i < got.size(); ++i) {
+      EXPECT_LT(CompareMoments(got[i - 1].date, got[i - 1].time, got[i].date, got[i].time), 0)
+          << i;
+    }
+    const ExceptedTimes range = ExceptedTimes::Of(c.task);
+    for (const RunMoment& m : got) {
+      if (c.task.ExceptTime) EXPECT_TRUE(!range.Contains(m.time) || m.time == range.end) << m.time;
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "script/script_rows.h"
 #include "script/script_runner.h"
 #include "script/window_monitor.h"
+#include "store/schedule.h"
 #include "store/store.h"
 #include "store/table.h"
 #include "store/window_lookup.h"
@@ -192,6 +194,53 @@ TEST_F(ScriptStoreTest, FailedAddIsShownUsesItsNumberAndTheImportGoesOn) {
   std::vector<std::pair<int, std::string>> got;
   for (const Scripting& item : Script(4)) got.emplace_back(item.Sequence, item.Keystrokes);
   EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{1, "a"}, {2, "taken"}, {3, "c"}}));
+}
+
+TEST_F(ScriptStoreTest, ARefusedRowIsShownWithNoTransactionOpen) {
+  // Given a row the store refuses in the middle of a batch, and a box whose
+  // event loop lets other work write to the store (a scheduler tick):
+  // the box comes with no transaction open, that work stays, and the rows
+  // before and after the refused one are imported.
+  ASSERT_EQ(sqlite3_exec(db().handle(),
+                         "CREATE TRIGGER refuse BEFORE INSERT ON Scripting WHEN "
+                         "new.Keystrokes = 'bad' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  WriteFile(
+      "\"Send Keystrokes\",\"a\",\"\",\"\",\"\",\"\"\r\n"
+      "\"Send Keystrokes\",\"bad\",\"\",\"\",\"\",\"\"\r\n"
+      "\"Send Keystrokes\",\"c\",\"\",\"\",\"\",\"\"\r\n");
+  class TickingDialogs final : public Dialogs {
+   public:
+    explicit TickingDialogs(Database& db) : db_(db) {}
+    DialogButton Show(const MessageBoxRequest& request) override {
+      shown.push_back(request);
+      open_during_box.push_back(db_.InTransaction());
+      Table<Schedule> schedule(db_);
+      schedule.rec.ID = 99;
+      schedule.rec.Description = "written while the box was up";
+      EXPECT_TRUE(schedule.Add().ok());
+      return request.default_button;
+    }
+    std::vector<MessageBoxRequest> shown;
+    std::vector<bool> open_during_box;
+
+   private:
+    Database& db_;
+  } dialogs(db());
+  std::int64_t imported = 0;
+  ASSERT_TRUE(ImportScript(db(), 6, path_, dialogs, {}, &imported).ok());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Error adding script item refused");
+  EXPECT_EQ(dialogs.shown[0].caption, "Error!");
+  EXPECT_EQ(dialogs.open_during_box, std::vector<bool>{false});
+  EXPECT_EQ(imported, 2);
+  std::vector<std::pair<int, std::string>> got;
+  for (const Scripting& item : Script(6)) got.emplace_back(item.Sequence, item.Keystrokes);
+  EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{1, "a"}, {3, "c"}}));
+  Table<Schedule> schedule(db());
+  schedule.rec.ID = 99;
+  EXPECT_TRUE(schedule.Get(Schedule::KeyID).ok());
 }
 
 TEST_F(ScriptStoreTest, CancelKeepsWhatWasDone) {
