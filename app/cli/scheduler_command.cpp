@@ -14,7 +14,7 @@
 
 #include "app/cli/command_handlers.h"
 #include "app/cli/console_line.h"
-#include "app/cli/headless_automation.h"
+#include "app/program/headless_automation.h"
 #include "app/cli/headless_frame.h"
 #include "app/cli/terminal_dialogs.h"
 #include "app/program/program.h"
@@ -104,7 +104,7 @@ CliResult RunScheduler(CommandContext& context) {
       keyboard = std::make_unique<XTestKeyboard>(ReportSink());
     }
   }
-  DesktopRefusals refusals(why_not, stderr);
+  DesktopRefusals refusals(why_not, [](const std::string& line) { ConsoleLine(stderr, line); });
   const bool desktop = windows != nullptr;
   if (!windows) {
     windows = std::make_unique<HeadlessWindows>(refusals);
