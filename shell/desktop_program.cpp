@@ -177,7 +177,7 @@ void DesktopProgram::StartUpSteps() {
 void DesktopProgram::RunTick() {
   if (closing_ || !program_) return;
   const std::optional<TickOutcome> outcome = program_->Tick();
-  ++ticks_;
+  if (outcome) ++ticks_;
   if (closing_) {
     if (!closed_) FinishClose();
     return;
@@ -218,12 +218,9 @@ void DesktopProgram::Close() {
   if (closed_ || closing_) return;
   closing_ = true;
   if (own_dialogs_) own_dialogs_->set_closing();
-  if (program_ && program_->tick_plan().ticking()) {
-    // An engine box is up: ending the loops makes it return unanswered;
-    // the tick then finishes and the closing steps follow it.
-    QCoreApplication::exit(0);
-    return;
-  }
+  // An engine box is up (closed unanswered just now): the tick finishes
+  // first, and the closing steps follow it.
+  if (program_ && program_->tick_plan().ticking()) return;
   FinishClose();
 }
 
@@ -238,9 +235,8 @@ void DesktopProgram::FinishClose() {
     program_->Close();
   }
   frame_->set_may_close(true);
-  frame_->close();
+  frame_->hide();
   emit finished();
-  QCoreApplication::exit(0);
 }
 
 void DesktopProgram::OpenHelp(const char* page) {

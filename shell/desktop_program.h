@@ -52,9 +52,9 @@ class DesktopProgram final : public QObject, private Frame {
 
   // The closing steps, once: the program's own windows closed, the tray
   // icon removed, the frame's position saved, "Exit Vantaskel" logged, the
-  // tables closed; then the event loop is told to end. Inside a tick (an
-  // engine box is up) the box returns unanswered and the steps run when
-  // the tick is over.
+  // tables closed; then finished() is emitted (main() ends the event loop
+  // on it). Inside a tick (an engine box is up) the box returns unanswered
+  // and the steps run when the tick is over.
   void Close();
   bool closed() const { return closed_; }
 
@@ -72,7 +72,7 @@ class DesktopProgram final : public QObject, private Frame {
   Program& program() { return *program_; }
   WindowRegistry& registry() { return registry_; }
   QTimer& timer() { return timer_; }
-  int ticks() const { return ticks_; }
+  int ticks() const { return ticks_; }   // ticks run to their end
 
   // Start-up windows and other commands from the windows' own code.
   void SetHandler(FrameCommand command, std::function<void()> handler);

@@ -57,6 +57,8 @@ void MainFrame::BuildMenus() {
     action->setObjectName(NameOf(line.text));
     action->setStatusTip(Q(line.tip));
     action->setEnabled(false);
+    // The tip in zone 1 while the item is highlighted, also when disabled.
+    connect(action, &QAction::hovered, this, [this, action] { SetZone(1, action->statusTip()); });
     const FrameCommand command = line.command;
     connect(action, &QAction::triggered, this, [this, command] { Run(command); });
     actions_.emplace(command, action);

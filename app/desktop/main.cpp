@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   }
 
   vtsk::DesktopProgram program(std::move(setup));
+  QObject::connect(&program, &vtsk::DesktopProgram::finished, &app, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
   if (vtsk::Status s = program.Open(); !s.ok()) {
     Report(s.text());
     return 1;

@@ -68,6 +68,12 @@ DialogButton EscapeButton(unsigned buttons) {
   return kButtonNone;
 }
 
+void QtDialogs::set_closing() {
+  closing_ = true;
+  for (const QPointer<QMessageBox>& box : boxes_)
+    if (box) box->done(QMessageBox::NoButton);
+}
+
 DialogButton QtDialogs::Show(const MessageBoxRequest& request) {
   if (closing_) return kButtonNone;
   QPointer<QMessageBox> box = new QMessageBox(parent_);
@@ -86,13 +92,14 @@ DialogButton QtDialogs::Show(const MessageBoxRequest& request) {
     box->setEscapeButton(QtButton(escape));
   }
   int answer = QMessageBox::NoButton;
+  boxes_.push_back(box);
   {
     OpenCount count(open_boxes_);
     answer = box->exec();
   }
+  std::erase(boxes_, box);
   if (box) delete box.data();
-  // quit() ends every loop and makes an open box return as if escaped:
-  // nobody answered that.
+  // Closed because the program is closing: nobody answered.
   if (closing_) return kButtonNone;
   return OurButton(answer);
 }
