@@ -14,6 +14,7 @@
 #include "platform/qt/dbus_ipc.h"
 #include "settings/ini_file.h"
 #include "shell/about_box.h"
+#include "shell/clipboard_watch.h"
 #include "shell/frame_position.h"
 #include "shell/stop_signals.h"
 
@@ -114,6 +115,11 @@ Status DesktopProgram::Open() {
       !s.ok()) {
     return s;
   }
+  // The clipboard saver's check runs first in every tick.
+  clipboard_saver_ = std::make_unique<ClipboardSaver>(program_->db(), program_->settings(),
+                                                      *setup_.clock);
+  clipboard_watch_ = new ClipboardWatch(*clipboard_saver_, this);
+  program_->set_clipboard_check([this] { clipboard_saver_->Check(); });
   if (setup_.watch_stop_signals) {
     stop_signals_ = new StopSignals(this);
     connect(stop_signals_, &StopSignals::stopRequested, this, [this](int) { Close(); });

@@ -9,6 +9,7 @@
 
 #include "app/program/headless_automation.h"
 #include "app/program/program.h"
+#include "personal/clipboard_saver.h"
 #include "platform/frame.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
@@ -19,6 +20,7 @@
 
 namespace vtsk {
 
+class ClipboardWatch;
 class StopSignals;
 
 struct DesktopSetup {
@@ -114,6 +116,8 @@ class DesktopProgram final : public QObject, private Frame {
   std::unique_ptr<MainFrame> frame_;
   std::unique_ptr<FrameTray> tray_;
   std::unique_ptr<Program> program_;
+  std::unique_ptr<ClipboardSaver> clipboard_saver_;
+  ClipboardWatch* clipboard_watch_ = nullptr;
   StopSignals* stop_signals_ = nullptr;
   QTimer timer_;
   int ticks_ = 0;

@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
@@ -258,6 +260,24 @@ TEST_F(DesktopProgramTest, ClosingDuringABoxClosesAfterTheTick) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->closed(); }, 8000));
   EXPECT_EQ(dialogs.shown.size(), 1u);
   for (TableId id : kProgramTables) EXPECT_EQ(desktop->program().store().UseCount(id), 0);
+}
+
+TEST_F(DesktopProgramTest, ClipboardChangesAreSavedExceptSecrets) {
+  StoreSettings([](Settings& s) { s.Set<MonitorClipboard>(true); });
+  QGuiApplication::clipboard()->clear();
+  DesktopProgram& desktop = Start(dialogs_);
+  auto secret = new QMimeData;
+  secret->setText(QStringLiteral("correct horse battery"));
+  secret->setData(QStringLiteral("x-kde-passwordManagerHint"), "secret");
+  QGuiApplication::clipboard()->setMimeData(secret);
+  for (int i = 0; i < 4; ++i) desktop.RunTick();
+  QGuiApplication::clipboard()->setText(QStringLiteral("Meeting at noon"));
+  for (int i = 0; i < 3; ++i) desktop.RunTick();
+  std::vector<std::string> saved;
+  Table<Clipboard> table(desktop.program().db());
+  table.SetFirst(Clipboard::KeyClipDate);
+  while (table.Next().ok()) saved.push_back(table.rec.ClipContents);
+  EXPECT_THAT(saved, ElementsAre("Meeting at noon"));
 }
 
 }  // namespace
