@@ -8,6 +8,7 @@
 
 #include "settings/paths.h"
 #include "shell/desktop_program.h"
+#include "shell/frame_bus.h"
 #include "shell/stop_signals.h"
 
 namespace {
@@ -72,7 +73,20 @@ int main(int argc, char** argv) {
            "windows cannot run and are logged as skipped");
   }
 
+  // A frame already open on this folder and desktop is brought to the
+  // front instead of starting a second one.
+  vtsk::DesktopProgram* running = nullptr;
+  vtsk::FrameBus bus([&running] {
+    if (running != nullptr) running->RestoreFromTray();
+  });
+  const QString bus_name = vtsk::FrameBusName(setup.paths.data_folder);
+  if (bus.ClaimName(bus_name) == vtsk::FrameBus::Claim::kRunningElsewhere) {
+    if (vtsk::FrameBus::RaiseOwner(bus_name)) return 0;
+    Report("the Vantaskel window of this data folder does not answer; starting another");
+  }
+
   vtsk::DesktopProgram program(std::move(setup));
+  running = &program;
   QObject::connect(&program, &vtsk::DesktopProgram::finished, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
   if (vtsk::Status s = program.Open(); !s.ok()) {
