@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/program/autostart.h"
 #include "settings/paths.h"
 #include "shell/desktop_program.h"
 #include "shell/frame_bus.h"
@@ -55,6 +56,26 @@ int main(int argc, char** argv) {
     setenv("PATH", value.c_str(), 1);
   }
 
+  // vantaskel --autostart on|off: start (or no longer start) at log-in.
+  if (argc == 3 && std::string(argv[1]) == "--autostart") {
+    const std::string choice = argv[2];
+    vtsk::Paths paths;
+    if (vtsk::Status s = vtsk::ResolvePaths(vtsk::ProcessEnvironment(), &paths); !s.ok()) {
+      Report(s.text());
+      return 1;
+    }
+    if (choice != "on" && choice != "off") {
+      Report("--autostart takes on or off");
+      return 2;
+    }
+    const std::string program = own_folder.empty() ? "vantaskel" : own_folder + "/vantaskel";
+    if (vtsk::Status s = vtsk::SetAutostart(paths, program, choice == "on"); !s.ok()) {
+      Report(s.text());
+      return 1;
+    }
+    std::printf("Autostart %s: %s\n", choice.c_str(), vtsk::AutostartEntryPath(paths).c_str());
+    return 0;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vantaskel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vantaskel"));
