@@ -25,6 +25,10 @@ extern char** environ;
 
 namespace {
 
+// Windows come and go while the tree is walked: a vanished window is no
+// error here.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 using Clock = std::chrono::steady_clock;
 
 pid_t Spawn(const std::vector<std::string>& args) {
@@ -134,6 +138,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 4 ? std::atoi(argv[4]) : 9;
   const int idle_seconds = argc > 5 ? std::atoi(argv[5]) : 60;
   Display* d = XOpenDisplay(nullptr);
+  XSetErrorHandler(IgnoreXErrors);
   if (d == nullptr) {
     std::fprintf(stderr, "desktop_bench_driver: no display\n");
     return 1;

@@ -33,6 +33,10 @@ extern char** environ;
 namespace vtsk::testing {
 namespace {
 
+// Windows come and go while the tree is walked: a vanished window is no
+// error here.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -63,7 +67,7 @@ int WaitExit(pid_t pid, double seconds) {
 // The X side of the test: windows of a process, clicks, state.
 class Screen {
  public:
-  Screen() : d_(XOpenDisplay(nullptr)) {}
+  Screen() : d_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreXErrors); }
   ~Screen() {
     if (d_) XCloseDisplay(d_);
   }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QEventLoop>
 #include <QMenu>
@@ -260,6 +261,24 @@ TEST_F(DesktopProgramTest, ClosingDuringABoxClosesAfterTheTick) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->closed(); }, 8000));
   EXPECT_EQ(dialogs.shown.size(), 1u);
   for (TableId id : kProgramTables) EXPECT_EQ(desktop->program().store().UseCount(id), 0);
+}
+
+TEST_F(DesktopProgramTest, FolderScheduledElsewhereOpensForEditingAndRunsNothing) {
+  AddTask(/*confirm=*/false);
+  SchedulerLock other(paths_.data_folder, "vtsk run");
+  ASSERT_TRUE(other.TryAcquire());
+  DesktopProgram& desktop = Start(dialogs_);
+  QWidget* said = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("ScheduledElsewhere") && w->isVisible()) said = w;
+  ASSERT_NE(said, nullptr) << "not said";
+  EXPECT_THAT(qobject_cast<QMessageBox*>(said)->text().toStdString(),
+              HasSubstr("vtsk run (process " + std::to_string(getpid()) + ")"));
+  for (int i = 0; i < 3; ++i) desktop.RunTick();
+  EXPECT_TRUE(shell_.opened.empty());
+  EXPECT_EQ(desktop.frame().Zone(2).toStdString(),
+            "Scheduled by vtsk run (process " + std::to_string(getpid()) + ")");
+  EXPECT_TRUE(dialogs_.shown.empty()) << "said once, without a modal box";
 }
 
 TEST_F(DesktopProgramTest, ClipboardChangesAreSavedExceptSecrets) {
