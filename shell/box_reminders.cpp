@@ -17,7 +17,9 @@ void BoxReminders::Open(const Reminder& reminder) {
   ++open_;
   QObject::connect(box, &QObject::destroyed, &context_, [this] { --open_; });
   registry_.Add(box);
-  box->open();
+  // show(), not open(): open() makes a box without a parent modal to the
+  // whole program.
+  box->show();
 }
 
 }  // namespace vtsk

@@ -8,8 +8,9 @@
 namespace vtsk {
 
 // Reminders as plain non-modal message boxes: the title is the task's
-// description and the text its message. Each box opens with open() (the
-// tick goes on), deletes itself when closed, and counts as open until then.
+// description and the text its message. Each box is shown non-modal (the
+// tick and the other windows go on), deletes itself when closed, and
+// counts as open until then.
 // No snooze, alarm repeat or reply yet: those come with the reminder
 // windows proper.
 class BoxReminders final : public Reminders {

@@ -176,7 +176,8 @@ void DesktopProgram::StartUpSteps() {
     box->setObjectName(QStringLiteral("ScheduledElsewhere"));
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    box->setWindowModality(Qt::NonModal);
+    box->show();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QEventLoop>
@@ -88,14 +89,15 @@ class DesktopProgramTest : public testing::Test {
     ASSERT_TRUE(SaveSettings(config, "d3", &settings).ok());
   }
 
-  void AddTask(bool confirm) {
+  void AddTask(bool confirm, const std::string& type = "Run Program") {
     std::unique_ptr<Store> store;
     FakeDialogs dialogs;
     ASSERT_TRUE(OpenProgramStore(paths_.data_folder, {TableId::kSchedule}, dialogs, &store).ok());
     Table<Schedule> table(store->Main());
     table.rec.ID = 1;
-    table.rec.TaskType = "Run Program";
+    table.rec.TaskType = type;
     table.rec.Description = "Backup";
+    table.rec.Message = "Check the tapes";
     table.rec.Command = "backup";
     table.rec.ScheduleType = "Custom";
     table.rec.Every = 1;
@@ -279,6 +281,48 @@ TEST_F(DesktopProgramTest, FolderScheduledElsewhereOpensForEditingAndRunsNothing
   EXPECT_EQ(desktop.frame().Zone(2).toStdString(),
             "Scheduled by vtsk run (process " + std::to_string(getpid()) + ")");
   EXPECT_TRUE(dialogs_.shown.empty()) << "said once, without a modal box";
+}
+
+// Saves what a window looks like when VTSK_SCREENSHOT_DIR is set: for
+// people to look at, never compared.
+void Screenshot(QWidget* w, const char* name) {
+  if (const char* dir = getenv("VTSK_SCREENSHOT_DIR")) {
+    w->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+  }
+}
+
+TEST_F(DesktopProgramTest, AboutBoxIsOwnWindowWithCaptionAndFolder) {
+  DesktopProgram& desktop = Start(dialogs_);
+  Screenshot(&desktop.frame(), "frame.png");
+  desktop.frame().ActionsFor(FrameCommand::kAbout).front()->trigger();
+  QWidget* about = nullptr;
+  for (QWidget* w : desktop.registry().Windows())
+    if (w->objectName() == QStringLiteral("AboutBox")) about = w;
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_FALSE(about->isModal()) << "the tick goes on while it is open";
+  const QString text = about->findChild<QLabel*>(QStringLiteral("AboutText"))->text();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Vantaskel 1.5a"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(paths_.data_folder)));
+  Screenshot(about, "about.png");
+  desktop.Close();
+  EXPECT_FALSE(about->isVisible()) << "closed with the program";
+}
+
+TEST_F(DesktopProgramTest, ReminderIsANonModalBoxCountedUntilClosed) {
+  AddTask(/*confirm=*/false, "Display Message");
+  DesktopProgram& desktop = Start(dialogs_);
+  desktop.RunTick();
+  QMessageBox* reminder = nullptr;
+  for (QWidget* w : desktop.registry().Windows())
+    if (w->objectName() == QStringLiteral("Reminder")) reminder = qobject_cast<QMessageBox*>(w);
+  ASSERT_NE(reminder, nullptr);
+  EXPECT_EQ(reminder->windowTitle(), QStringLiteral("Backup"));
+  EXPECT_EQ(reminder->text(), QStringLiteral("Check the tapes"));
+  EXPECT_FALSE(reminder->isModal());
+  EXPECT_TRUE(dialogs_.shown.empty());
+  reminder->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.registry().Windows().empty(); }, 2000));
 }
 
 TEST_F(DesktopProgramTest, ClipboardChangesAreSavedExceptSecrets) {
