@@ -193,6 +193,10 @@ void DesktopProgram::RunTick() {
   // timer to the outer one.
   if (!outcome) return;
   frame_->SetIndicator(Q(outcome->indicator));
+  // A store error is reported when it first appears, not on every tick.
+  const std::string error = outcome->engine_status.ok() ? "" : outcome->engine_status.text();
+  if (!error.empty() && error != last_error_) setup_.report("Store: " + error);
+  last_error_ = error;
   // The icon's host went away while the frame was hidden in it: the frame
   // comes back, or the program could not be reached any more.
   if (in_tray() && !FrameTray::HostAvailable()) RestoreFromTray();

@@ -121,6 +121,7 @@ class DesktopProgram final : public QObject, private Frame {
   StopSignals* stop_signals_ = nullptr;
   QTimer timer_;
   int ticks_ = 0;
+  std::string last_error_;
   bool closing_ = false;
   bool closed_ = false;
 };

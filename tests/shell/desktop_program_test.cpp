@@ -274,6 +274,7 @@ TEST_F(DesktopProgramTest, FolderScheduledElsewhereOpensForEditingAndRunsNothing
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QStringLiteral("ScheduledElsewhere") && w->isVisible()) said = w;
   ASSERT_NE(said, nullptr) << "not said";
+  EXPECT_FALSE(said->isModal()) << "the frame stays usable";
   EXPECT_THAT(qobject_cast<QMessageBox*>(said)->text().toStdString(),
               HasSubstr("vtsk run (process " + std::to_string(getpid()) + ")"));
   for (int i = 0; i < 3; ++i) desktop.RunTick();
