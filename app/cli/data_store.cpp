@@ -1,42 +1,19 @@
 #include "app/cli/data_store.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "app/cli/terminal_dialogs.h"
+#include "app/program/program_store.h"
 #include "store/open_table.h"
 
 namespace vtsk::cli {
 
-namespace {
-
-CliResult MakeFolders(const std::string& folder) {
-  struct stat st;
-  if (stat(folder.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) {
-      return CliResult::Failure(folder + " is not a folder");
-    }
-    return CliResult::Ok();
-  }
-  const auto slash = folder.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) {
-    if (CliResult r = MakeFolders(folder.substr(0, slash)); !r.ok()) return r;
-  }
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    return CliResult::Failure(folder + ": " + std::strerror(errno));
-  }
-  return CliResult::Ok();
-}
-
-}  // namespace
-
 CliResult MakeFolder(const std::string& folder) {
-  CliResult r = MakeFolders(folder);
-  if (!r.ok()) r.error = "cannot create the data folder " + folder + ": " + r.error;
-  return r;
+  if (Status s = MakeDataFolder(folder); !s.ok()) return CliResult::Failure(s.text());
+  return CliResult::Ok();
 }
 
 CliResult OpenDataStore(const std::string& folder, StoreAccess access,

@@ -1,15 +1,14 @@
-#include "app/cli/headless_automation.h"
+#include "app/program/headless_automation.h"
 
-#include "app/cli/console_line.h"
 
-namespace vtsk::cli {
+namespace vtsk {
 
 void DesktopRefusals::Report(const std::string& step) {
   const auto now = std::chrono::steady_clock::now();
   auto it = last_.find(step);
   if (it != last_.end() && now - it->second < std::chrono::seconds(10)) return;
   last_[step] = now;
-  ConsoleLine(out_, "Script: " + step + " needs a desktop and cannot run here (" + why_ + ")");
+  report_("Script: " + step + " needs a desktop and cannot run here (" + why_ + ")");
 }
 
 std::vector<WindowEntry> HeadlessWindows::List() {
@@ -49,4 +48,4 @@ Status HeadlessIpc::Execute(const std::string& application, const std::string&,
   return Status::Error(ErrorCode::kOther, "no session bus connection in vtsk run");
 }
 
-}  // namespace vtsk::cli
+}  // namespace vtsk

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -12,19 +12,21 @@
 #include "platform/keyboard.h"
 #include "platform/windows.h"
 
-namespace vtsk::cli {
+namespace vtsk {
 
 // Says, on the running report, that a script step needs a desktop. The same
 // step is reported at most once every ten seconds, so a window wait that asks
 // twice a second does not flood the terminal.
 class DesktopRefusals {
  public:
-  DesktopRefusals(std::string why, std::FILE* out) : why_(std::move(why)), out_(out) {}
+  using Sink = std::function<void(const std::string& line)>;
+  DesktopRefusals(std::string why, Sink report)
+      : why_(std::move(why)), report_(std::move(report)) {}
   void Report(const std::string& step);
 
  private:
   std::string why_;
-  std::FILE* out_;
+  Sink report_;
   std::map<std::string, std::chrono::steady_clock::time_point> last_;
 };
 
@@ -66,4 +68,4 @@ class HeadlessIpc final : public Ipc {
   DesktopRefusals& refusals_;
 };
 
-}  // namespace vtsk::cli
+}  // namespace vtsk

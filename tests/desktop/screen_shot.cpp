@@ -1,0 +1,13 @@
+// screen_shot FILE.png: the whole screen of $DISPLAY as a PNG, for people
+// to look at (never an assertion).
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  QGuiApplication app(argc, argv);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return 1;
+  return screen->grabWindow(0).save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+}
