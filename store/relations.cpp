@@ -179,12 +179,17 @@ void ReportFailure(Dialogs& dialogs, const Status& status, std::string_view acti
 
 }  // namespace
 
+bool RefusedByRelation(const Status& status) {
+  return !status.ok() && status.detail() == kRefusedDetail;
+}
+
 template <class R>
-Status RelationalDelete(Table<R>& table, Dialogs& dialogs) {
+Status RelationalDelete(Table<R>& table, Dialogs& dialogs, UpdateCaller caller) {
+  const bool shown = caller != UpdateCaller::kFormUnshown;
   Database& db = table.database();
   Transaction transaction(db);
   if (Status s = transaction.Begin(); !s.ok()) {
-    ReportFailure(dialogs, s, "delete", "");
+    if (shown) ReportFailure(dialogs, s, "delete", "");
     return s;
   }
   Table<R> stored(db);
@@ -198,7 +203,7 @@ Status RelationalDelete(Table<R>& table, Dialogs& dialogs) {
   if (status.ok()) status = transaction.Commit();
   if (!status.ok()) {
     transaction.Rollback();
-    if (!refused) ReportFailure(dialogs, status, "delete", "");
+    if (!refused && shown) ReportFailure(dialogs, status, "delete", "");
   }
   return status;
 }
@@ -206,10 +211,11 @@ Status RelationalDelete(Table<R>& table, Dialogs& dialogs) {
 template <class R>
 Status RelationalUpdate(Table<R>& table, Dialogs& dialogs, std::string_view cause,
                         UpdateCaller caller) {
+  const bool shown = caller != UpdateCaller::kFormUnshown;
   Database& db = table.database();
   Transaction transaction(db);
   if (Status s = transaction.Begin(); !s.ok()) {
-    ReportFailure(dialogs, s, "update", cause);
+    if (shown) ReportFailure(dialogs, s, "update", cause);
     return s;
   }
   const std::int64_t pointer = table.Pointer();
@@ -237,7 +243,9 @@ Status RelationalUpdate(Table<R>& table, Dialogs& dialogs, std::string_view caus
   }
   if (refused) return status;
   if (status.code() == ErrorCode::kChangedByAnotherStation) {
-    if (caller == UpdateCaller::kForm) {
+    if (!shown) {
+      // nothing: the form shows its own box
+    } else if (caller == UpdateCaller::kForm) {
       dialogs.Message(
           "This record was changed by another station. Those changes will now be displayed. Use "
           "the Ditto Button or Ctrl+' to recall your changes.",
@@ -248,12 +256,12 @@ Status RelationalUpdate(Table<R>& table, Dialogs& dialogs, std::string_view caus
     table.Reget(pointer);
     return status;
   }
-  ReportFailure(dialogs, status, "update", cause);
+  if (shown) ReportFailure(dialogs, status, "update", cause);
   return status;
 }
 
 #define VTSK_RELATIONS(R)                                                       \
-  template Status RelationalDelete<R>(Table<R>&, Dialogs&);                     \
+  template Status RelationalDelete<R>(Table<R>&, Dialogs&, UpdateCaller);       \
   template Status RelationalUpdate<R>(Table<R>&, Dialogs&, std::string_view,    \
                                       UpdateCaller);
 VTSK_RELATIONS(Schedule)

@@ -10,7 +10,16 @@ namespace vtsk {
 
 // Who asks for an update: an edit form shows the other station's values
 // after a changed-by-another-station failure, and its message says so.
-enum class UpdateCaller { kOther, kForm };
+// kFormUnshown behaves as kForm but shows no box for a failed write (the
+// transaction, the rollback and the re-read are the same): the form asks
+// its own question, so that one failure gives one box. A refusal by a
+// restricting relation is still shown, as it is the only box of that
+// failure (see RefusedByRelation).
+enum class UpdateCaller { kOther, kForm, kFormUnshown };
+
+// Whether `status` is a refusal by a restricting relation, whose message
+// the relational helpers have already shown.
+bool RefusedByRelation(const Status& status);
 
 // Removes the row last read by `table`, keeping the five relations:
 //   Schedule  -> its Scripting and Link rows are removed with it;
@@ -21,7 +30,8 @@ enum class UpdateCaller { kOther, kForm };
 // caller's); any failure rolls everything back and is shown through
 // `dialogs`. Tables without relations are simply removed.
 template <class R>
-Status RelationalDelete(Table<R>& table, Dialogs& dialogs);
+Status RelationalDelete(Table<R>& table, Dialogs& dialogs,
+                        UpdateCaller caller = UpdateCaller::kOther);
 
 // Writes the buffer back over the row last read, keeping the relations when
 // the linking field changed: Scripting and Link rows follow a new SCH:ID,

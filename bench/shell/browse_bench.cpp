@@ -1,0 +1,256 @@
+// The list machinery beside raw SQLite and a bare QTableView, over a store
+// of 1,000,000 tasks. Each case runs twice, "<case>/ours" and "<case>/raw";
+// the end of the output has one line "RATIO <case> <ours/raw>" per case.
+//
+//   browse_page_1m: one page of 25 rows at a random date, read through
+//     RecordListModel (cells formatted, as a list shows them) against the
+//     raw keyset query for the same 25 rows read into records.
+//   browse_open_1m: the schedule's "All by Date" list opened to its first
+//     painted page against the raw query for that page plus an empty
+//     QTableView shown and painted.
+//
+// The data set is built once into $TMPDIR/vtsk_browse_bench and reused.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QTableView>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bench/store/raw_schedule.h"
+#include "engine/date_picture.h"
+#include "engine/time_picture.h"
+#include "platform/fake/fake_dialogs.h"
+#include "shell/form/form_context.h"
+#include "shell/list/browse_window.h"
+#include "shell/list/record_list_model.h"
+#include "shell/list/table_row_source.h"
+#include "store/open_table.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "store/table_sql.h"
+
+namespace vtsk::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 1000000;
+constexpr int kFirstDate = 80000;
+constexpr int kDates = 5000;
+
+void Check(const Status& status, const char* what) {
+  if (status.ok()) return;
+  std::fprintf(stderr, "%s: %s\n", what, status.text().c_str());
+  std::exit(1);
+}
+
+std::unique_ptr<Store> OpenStore(const fs::path& folder) {
+  static FakeDialogs dialogs;
+  static FakeTerminator terminator;
+  auto store = Store::Create(folder.string());
+  Check(OpenTable(*store, TableId::kSchedule, {}, dialogs, terminator), "open store");
+  return store;
+}
+
+// A cached VTSK.TPS with a million tasks (keys built after the rows).
+fs::path Dataset() {
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path folder =
+      fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "vtsk_browse_bench" / "tasks_1m";
+  const fs::path marker = folder / ("ready." + std::to_string(kLayoutVersion));
+  if (fs::exists(marker)) return folder;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::fprintf(stderr, "building %d tasks (once)...\n", kRows);
+  {
+    auto store = OpenStore(folder);
+    Database& db = store->Main();
+    const TableShape& shape = ShapeOf(TableId::kSchedule);
+    Check(db.Begin(60), "begin");
+    for (std::size_t k = 0; k < shape.keys.size(); ++k)
+      Check(db.Exec("DROP INDEX " + QuoteName(shape.IndexName(static_cast<int>(k)))), "drop");
+    Check(db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" +
+                  std::to_string(kRows) +
+                  ") INSERT INTO Schedule(ID,TaskType,Category,Description,Command,ScheduleType,"
+                  "Date,Time,Message) SELECT i,'Run Program','Category '||(i%20),'Task number '||i,"
+                  "'backup.sh','Day of Week'," + std::to_string(kFirstDate) + "+(i*7)%" +
+                  std::to_string(kDates) + ",1+(i*7919)%8640000,'Reminder text' FROM n"),
+          "insert rows");
+    for (const KeySql& key : SqlOf(TableId::kSchedule).keys) Check(db.Exec(key.create_index), "index");
+    Check(db.Commit(), "commit");
+    Check(db.Exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
+  }
+  std::ofstream(marker) << kRows << "\n";
+  return folder;
+}
+
+// The columns of the schedule's date list.
+std::vector<CellText<Schedule>> Cells() {
+  static const DateLocale dates = DateLocale::Classic();
+  static const TimeLocale times = TimeLocale::Classic();
+  return {
+      [](const Schedule& s) { return FormatDatePicture(s.Date, 3, dates); },
+      [](const Schedule& s) { return FormatTimePicture(s.Time, 3, times); },
+      [](const Schedule& s) { return s.Description; },
+      [](const Schedule& s) { return s.Category; },
+      [](const Schedule& s) { return s.TaskType; },
+  };
+}
+
+std::string DateText(int date) { return FormatDatePicture(date, 3, DateLocale::Classic()); }
+
+// --- browse_page_1m -------------------------------------------------------
+
+void BM_browse_page_1m_ours(benchmark::State& state) {
+  auto store = OpenStore(Dataset());
+  Schedule none;
+  TableRowSource<Schedule> source(store->Main(), Schedule::KeyDate, Cells(), none, 0,
+                                  [](Schedule& at, std::string_view text) {
+                                    Date date = 0;
+                                    if (ParseDatePicture(text, 3, DateLocale::Classic(), &date).ok())
+                                      at.Date = date;
+                                  });
+  RecordListModel model({"Date", "Time", "Description", "Category", "Type"}, {});
+  model.SetPageSize(25, 0);
+  model.SetSource(&source);
+  std::mt19937 random(42);
+  std::vector<std::string> dates;
+  for (int i = 0; i < 1024; ++i) dates.push_back(DateText(kFirstDate + random() % kDates));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    int row = -1;
+    Check(model.ShowAt(dates[i++ % dates.size()], &row), "page");
+    if (model.rowCount() != 25) std::exit(2);
+    benchmark::DoNotOptimize(model.data(model.index(24, 2)));
+  }
+}
+
+void BM_browse_page_1m_raw(benchmark::State& state) {
+  const fs::path folder = Dataset();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((folder / "VTSK.TPS").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = std::string("SELECT rowid,row_version,") + kRawColumns +
+                          " FROM Schedule WHERE NOT (Date=0 AND Time=0) AND (Date,Time)>=(?1,?2)"
+                          " ORDER BY Date,Time,rowid LIMIT 25";
+  if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
+  std::mt19937 random(42);
+  std::vector<int> dates;
+  for (int i = 0; i < 1024; ++i) dates.push_back(kFirstDate + random() % kDates);
+  std::vector<Schedule> page(25);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    sqlite3_bind_int64(st, 1, dates[i++ % dates.size()]);
+    sqlite3_bind_int64(st, 2, 0);
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) ReadSchedule(st, page[n++]);
+    sqlite3_reset(st);
+    if (n != 25) std::exit(2);
+    benchmark::DoNotOptimize(page[24].Description);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+// --- browse_open_1m -------------------------------------------------------
+
+void BM_browse_open_1m_ours(benchmark::State& state) {
+  auto store = OpenStore(Dataset());
+  FakeDialogs dialogs;
+  FormContext context{dialogs, "/dev/null/POSITION.INI"};
+  Database* db = &store->Main();
+  for (auto _ : state) {
+    ListSpec spec;
+    spec.procedure = "BrowseSchedule";
+    spec.caption = "Schedule";
+    spec.columns = {{"Date", 12}, {"Time", 8}, {"Description", 40}, {"Category", 20}, {"Type", 20}};
+    spec.pages = {{"All by Date", [db] {
+                     return std::make_unique<TableRowSource<Schedule>>(*db, Schedule::KeyDate,
+                                                                       Cells());
+                   }}};
+    auto* window = new BrowseWindow(std::move(spec), context);
+    window->resize(800, 500);
+    window->show();
+    benchmark::DoNotOptimize(window->grab());
+    delete window;
+  }
+}
+
+void BM_browse_open_1m_raw(benchmark::State& state) {
+  const fs::path folder = Dataset();
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((folder / "VTSK.TPS").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = std::string("SELECT rowid,row_version,") + kRawColumns +
+                          " FROM Schedule WHERE NOT (Date=0 AND Time=0)"
+                          " ORDER BY Date,Time,rowid LIMIT 256";
+  sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  std::vector<Schedule> page(256);
+  for (auto _ : state) {
+    int n = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) ReadSchedule(st, page[n++]);
+    sqlite3_reset(st);
+    auto* view = new QTableView;
+    view->resize(800, 500);
+    view->show();
+    benchmark::DoNotOptimize(view->grab());
+    delete view;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+BENCHMARK(BM_browse_page_1m_ours);
+BENCHMARK(BM_browse_page_1m_raw);
+BENCHMARK(BM_browse_open_1m_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_browse_open_1m_raw)->Unit(benchmark::kMillisecond);
+
+// CPU-time ratios of each ours/raw pair.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+        times_[run.run_name.function_name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    for (const auto& [name, ours] : times_) {
+      const auto at = name.rfind("_ours");
+      if (at == std::string::npos) continue;
+      const auto raw = times_.find(name.substr(0, at) + "_raw");
+      if (raw == times_.end() || raw->second.first <= 0) continue;
+      const std::string label = name.substr(3, at - 3);   // without "BM_"
+      std::printf("RATIO %s %.2f\n", label.c_str(), ours.first / raw->second.first);
+      std::printf("# wall-clock %s %.2f\n", label.c_str(), ours.second / raw->second.second);
+    }
+  }
+
+ private:
+  std::map<std::string, std::pair<double, double>> times_;
+};
+
+}  // namespace
+}  // namespace vtsk::bench
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  vtsk::bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
