@@ -268,6 +268,7 @@ void BrowseScriptingWindow::OpenItemForm(int request_code) {
   form_ = form;
   connect(form, &UpdateScriptingWindow::formFinished, this,
           [this, highlighted](Response response, qint64 pointer) {
+            form_ = nullptr;   // the closed form is deleted later
             if (response == Response::kCompleted) Reload(pointer != 0 ? pointer : highlighted);
           });
 }
@@ -284,6 +285,7 @@ void BrowseScriptingWindow::Add() {
   form_ = form;
   connect(form, &UpdateScriptingWindow::formFinished, this,
           [this, place, after](Response response, qint64 pointer) {
+            form_ = nullptr;
             if (response != Response::kCompleted) return;
             if (place) {
               Table<Scripting> rows(context_.db);
