@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <climits>
@@ -196,7 +197,10 @@ QTabWidget* UpdateScriptingWindow::BuildPages() {
     connect(view, &QPushButton::clicked, this, [this] {
       ViewScriptKeys(context_.keys_folder, context_.dialogs, context_.printer, this);
     });
-    f->addRow(QString(), view);
+    auto* view_row = new QHBoxLayout;
+    view_row->addWidget(view);
+    view_row->addStretch(1);
+    f->addRow(QString(), view_row);
     made["Keys"] = page;
   }
   {  // Wait
@@ -290,6 +294,7 @@ QTabWidget* UpdateScriptingWindow::BuildPages() {
     time_elapsed_ = new QSpinBox(page);
     time_elapsed_->setObjectName(QStringLiteral("TimeElapsed"));
     time_elapsed_->setRange(0, INT_MAX);
+    time_elapsed_->setMaximumWidth(time_elapsed_->fontMetrics().averageCharWidth() * 14 + 30);
     connect(time_elapsed_, &QSpinBox::valueChanged, this, [this](int value) {
       if (!loading_) form_.item.TimeElapsed = value;
     });
@@ -315,7 +320,10 @@ QTabWidget* UpdateScriptingWindow::BuildPages() {
     auto* advanced = new QPushButton(QStringLiteral("&Advanced"), page);
     advanced->setObjectName(QStringLiteral("Advanced"));
     connect(advanced, &QPushButton::clicked, this, &UpdateScriptingWindow::Advanced);
-    f->addRow(QString(), advanced);
+    auto* advanced_row = new QHBoxLayout;
+    advanced_row->addWidget(advanced);
+    advanced_row->addStretch(1);
+    f->addRow(QString(), advanced_row);
     made["Start"] = page;
   }
   {  // Display Message: the form's own title and text
@@ -357,6 +365,8 @@ QTabWidget* UpdateScriptingWindow::BuildPages() {
     widget->setObjectName(PageName(page));
     pages_->addTab(widget, Q(page));
   }
+  // Every page's tab in sight: no scrolling through the tabs.
+  pages_->setMinimumWidth(pages_->tabBar()->sizeHint().width() + 24);
   // The two inputs of the one Command field show the same value.
   QLineEdit* command = texts_.at("Command");
   QLineEdit* executable = texts_.at("Executable");

@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPrintPreviewDialog>
 #include <QTableView>
+#include <fstream>
+#include <sstream>
 
 #include "script/script_model.h"
 #include "script/ui/update_scripting.h"
@@ -219,6 +222,21 @@ TEST_F(BrowseScriptingTest, ClearAllAsksFirst) {
   EXPECT_EQ(list->view().model()->rowCount(), 0);
   EXPECT_FALSE(Child<QPushButton>(list, "Edit")->isEnabled());
   EXPECT_EQ(Stored(2), "other task");
+}
+
+TEST_F(BrowseScriptingTest, PrintPreviewsTheScriptAndThePlaceIsKept) {
+  BrowseScriptingWindow* list = Open();
+  Click(list, "Print");
+  QPrintPreviewDialog* preview = list->findChild<QPrintPreviewDialog*>();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_TRUE(dialogs_.shown.empty());
+  preview->close();
+  list->close();
+  std::ifstream in(context_.position_file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("[BrowseScripting]"), std::string::npos) << text.str();
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ TEST_F(UpdateScriptingTest, EachPageStoresItsFields) {
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), "Adding Scripting");
     EXPECT_EQ(Page(form), "PageKeys");
+    KeepPicture(form, "update_scripting_PageKeys");
     Click(form, c.action);
     EXPECT_EQ(Page(form), c.page);
     c.fill(form);
