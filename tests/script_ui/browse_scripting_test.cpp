@@ -123,6 +123,22 @@ TEST_F(BrowseScriptingTest, MovesKeepTheItemHighlighted) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// A move that cannot be written leaves the script and the list as they were.
+TEST_F(BrowseScriptingTest, FailedMoveKeepsOrderAndHighlight) {
+  ASSERT_TRUE(db().Exec("CREATE TRIGGER fail_rewrite BEFORE UPDATE ON \"Scripting\" WHEN "
+                        "OLD.\"Keystrokes\" = 'B' BEGIN SELECT RAISE(ABORT, 'disk is full'); END")
+                  .ok());
+  BrowseScriptingWindow* list = Open();
+  Highlight(list, 3);
+  Click(list, "MoveTop");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Error!");
+  EXPECT_EQ(dialogs_.shown[0].text.rfind("Record swap error: ", 0), 0u);
+  EXPECT_EQ(Stored(), "ABCD");
+  EXPECT_EQ(Shown(list), "ABCD");
+  EXPECT_EQ(HighlightedText(list), "D");
+}
+
 // "&Add" puts the new item directly after the highlighted one.
 TEST_F(BrowseScriptingTest, AddPlacesTheNewItemAfterTheHighlightedOne) {
   BrowseScriptingWindow* list = Open();

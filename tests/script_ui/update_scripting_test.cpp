@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QTabWidget>
 #include <functional>
+#include <set>
 
 #include "script/script_model.h"
 #include "script/ui/script_help_text.h"
@@ -287,6 +288,23 @@ TEST_F(UpdateScriptingTest, BrowseSetsTheProgramAndAnEmptyFolder) {
   const Scripting item = Items(2).at(0);
   EXPECT_EQ(item.Command, "/usr/bin/rsync");
   EXPECT_EQ(item.Path, "/opt/tools");
+}
+
+// Tests and positions find inputs by name: every input has its own.
+TEST_F(UpdateScriptingTest, EveryInputIsNamedOnce) {
+  UpdateScriptingWindow* form = Open(ScriptFormRequest::kInsert, 2);
+  ASSERT_NE(form, nullptr);
+  std::set<QString> names;
+  for (QWidget* w : form->findChildren<QWidget*>()) {
+    const bool input = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                       qobject_cast<QSpinBox*>(w) ||
+                       (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parent()) &&
+                        !qobject_cast<QSpinBox*>(w->parent()));
+    if (!input || w->inherits("QTabBar") || w->parent()->inherits("QTabBar")) continue;
+    EXPECT_FALSE(w->objectName().isEmpty()) << w->metaObject()->className();
+    EXPECT_TRUE(names.insert(w->objectName()).second) << w->objectName().toStdString();
+  }
+  EXPECT_GT(names.size(), 30u);
 }
 
 TEST_F(UpdateScriptingTest, CancelWritesNothing) {
