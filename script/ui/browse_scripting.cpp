@@ -346,6 +346,23 @@ void BrowseScriptingWindow::Print() {
                      context_.printer, context_.dialogs, this);
 }
 
+// Coming back to the list: read it again when some window or process wrote
+// to the file since (another list's import, a copied task).
+void BrowseScriptingWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !form_ &&
+      source_->Changed()) {
+    const QModelIndex current = view_->currentIndex();
+    const ListRow* row = current.isValid() ? model_->RowAt(current.row()) : nullptr;
+    if (row == nullptr) {
+      Reload(0);
+      return;
+    }
+    const ListRow anchor = *row;
+    Reload(anchor.rowid, &anchor);
+  }
+}
+
 void BrowseScriptingWindow::closeEvent(QCloseEvent* event) {
   if (form_) form_->close();
   SavePosition(*this, context_.position_file, kProcedure);

@@ -44,6 +44,7 @@ class BrowseScriptingWindow : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void Build();

@@ -220,6 +220,23 @@ TEST_F(BrowseScriptingTest, ExportAndImportThroughTheWindow) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// Items written elsewhere show when the user comes back to the list.
+TEST_F(BrowseScriptingTest, ComingBackReadsWhatOthersWrote) {
+  BrowseScriptingWindow* list = Open();
+  list->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+  Highlight(list, 1);
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  AddItem(1, 9, "E");
+  list->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(list));
+  EXPECT_EQ(Shown(list), "ABCDE");
+  EXPECT_EQ(HighlightedText(list), "B");
+}
+
 TEST_F(BrowseScriptingTest, ClearAllAsksFirst) {
   AddItem(2, 1, "other task");
   BrowseScriptingWindow* list = Open();

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QCheckBox>
 #include <QTabWidget>
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -305,6 +306,18 @@ TEST_F(UpdateScriptingTest, EveryInputIsNamedOnce) {
     EXPECT_TRUE(names.insert(w->objectName()).second) << w->objectName().toStdString();
   }
   EXPECT_GT(names.size(), 30u);
+}
+
+TEST_F(UpdateScriptingTest, TheKeyListOpensFromTheKeysPage) {
+  UpdateScriptingWindow* form = Open(ScriptFormRequest::kInsert, 2);
+  ASSERT_NE(form, nullptr);
+  Click(form, "ViewKeys");
+  QWidget* keys = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == "List of Key Abbreviations") keys = w;
+  ASSERT_NE(keys, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / "KEYCODES.TXT"));
+  EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 TEST_F(UpdateScriptingTest, CancelWritesNothing) {
