@@ -63,6 +63,21 @@ QLabel* Prompt(const char* text, QWidget* buddy, QWidget* parent) {
   return label;
 }
 
+// A text input holding at most `width` characters. Its limit counts UTF-16
+// units, so it is set to room for characters outside the BMP, and the text
+// is cut by characters as it is typed: the user sees exactly what is kept.
+void LimitCharacters(QLineEdit* edit, int width) {
+  edit->setMaxLength(width * 2);
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, width](const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    if (characters.size() <= width) return;
+    const int cursor = edit->cursorPosition();
+    edit->setText(QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
+                                    width));
+    edit->setCursorPosition(std::min(cursor, static_cast<int>(edit->text().size())));
+  });
+}
+
 QWidget* NothingRequired(QWidget* parent) {
   auto* page = new QWidget(parent);
   auto* layout = new QVBoxLayout(page);
@@ -148,9 +163,7 @@ QLineEdit* UpdateScriptingWindow::Text(const char* name, int width,
                                        std::string Scripting::*field) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QString::fromUtf8(name));
-  // A limit in UTF-16 units may be short of the width in characters for
-  // text outside the BMP; the value is cut by characters when it is read.
-  edit->setMaxLength(width * 2);
+  LimitCharacters(edit, width);
   connect(edit, &QLineEdit::textChanged, this, [this, field, width](const QString& text) {
     if (!loading_) form_.item.*field = CutToWidth(S(text), width);
   });
@@ -166,7 +179,7 @@ QComboBox* UpdateScriptingWindow::WindowTitles(const char* name,
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setMinimumContentsLength(40);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  combo->lineEdit()->setMaxLength(kMessageWidth * 2);
+  LimitCharacters(combo->lineEdit(), kMessageWidth);
   combo->installEventFilter(this);
   combo->lineEdit()->installEventFilter(this);
   connect(combo, &QComboBox::currentTextChanged, this, [this, field](const QString& text) {
@@ -330,13 +343,13 @@ QTabWidget* UpdateScriptingWindow::BuildPages() {
     QWidget* page = form_page(&f);
     message_title_ = new QLineEdit(page);
     message_title_->setObjectName(QStringLiteral("MessageTitle"));
-    message_title_->setMaxLength(kMessageWidth * 2);
+    LimitCharacters(message_title_, kMessageWidth);
     connect(message_title_, &QLineEdit::textChanged, this, [this](const QString& text) {
       if (!loading_) form_.message_title = CutToWidth(S(text), kMessageWidth);
     });
     message_text_ = new QLineEdit(page);
     message_text_->setObjectName(QStringLiteral("MessageText"));
-    message_text_->setMaxLength(kMessageWidth * 2);
+    LimitCharacters(message_text_, kMessageWidth);
     connect(message_text_, &QLineEdit::textChanged, this, [this](const QString& text) {
       if (!loading_) form_.message_text = CutToWidth(S(text), kMessageWidth);
     });

@@ -320,6 +320,25 @@ TEST_F(UpdateScriptingTest, TheKeyListOpensFromTheKeysPage) {
   EXPECT_TRUE(dialogs_.shown.empty());
 }
 
+// Inputs hold their field's width in characters, whatever the characters.
+TEST_F(UpdateScriptingTest, InputsKeepTheFieldWidthInCharacters) {
+  UpdateScriptingWindow* form = Open(ScriptFormRequest::kInsert, 2);
+  ASSERT_NE(form, nullptr);
+  const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");   // outside the BMP
+  auto* keys = Child<QLineEdit>(form, "Keystrokes");
+  keys->setFocus();
+  QTest::keyClicks(keys, QString(78, 'k'));
+  keys->insert(clef + clef + clef);   // as an input method would enter them
+  EXPECT_EQ(keys->text(), QString(78, 'k') + clef + clef);
+  Click(form, "ActionDisplayMessage");
+  Type(form, "MessageText", QString(85, 'm'));
+  EXPECT_EQ(Child<QLineEdit>(form, "MessageText")->text(), QString(80, 'm'));
+  Click(form, "OK");
+  const Scripting item = Items(2).at(0);
+  EXPECT_EQ(item.Keystrokes, std::string(78, 'k') + "\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E");
+  EXPECT_EQ(item.DDEApplicationName, std::string(80, 'm'));
+}
+
 TEST_F(UpdateScriptingTest, CancelWritesNothing) {
   UpdateScriptingWindow* form = Open(ScriptFormRequest::kInsert, 2);
   ASSERT_NE(form, nullptr);
