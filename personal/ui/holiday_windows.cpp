@@ -73,7 +73,7 @@ ListSpec BrowseHolidaysSpec(Store& store, FormContext& context) {
   ListSpec spec;
   spec.procedure = "BrowseHolidays";
   spec.caption = "Browse Holidays";
-  spec.columns = {{"Holiday Date", 12}, {"Holiday", H::kHolidayWidth}, {"", 1, true}};
+  spec.columns = {{"Holiday Date", 14}, {"Holiday", H::kHolidayWidth}, {"", 1, true}};
   spec.texts.insert = "&Insert";
   Database* db = &store.Main();
   spec.pages = {

@@ -34,7 +34,11 @@ UpdateSchedule::UpdateSchedule(EditorContext& context, QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
-UpdateSchedule::~UpdateSchedule() = default;
+UpdateSchedule::~UpdateSchedule() {
+  // Destroyed without closing (the program ends while it is open): an insert
+  // still takes its reserved row away.
+  if (!finished_) CancelEdit(schedule_, session_);
+}
 
 bool UpdateSchedule::Delete(std::int64_t row, EditorContext& context) {
   Table<Schedule> schedule(context.store.Main());
@@ -122,8 +126,6 @@ void UpdateSchedule::Build() {
     ApplyTaskType();
     when_->Show();   // "None" sets the time
   });
-  // The description fills a blank message; the preview follows every page.
-  connect(task_, &EditorPage::edited, when_, [this] { when_->Show(); });
 
   LoadCategories();
   LoadLinkedCopy();
