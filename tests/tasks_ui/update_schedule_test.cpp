@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -360,6 +361,34 @@ TEST_F(UpdateScheduleTest, ChosenProgramFillsABlankStartFolder) {
   EXPECT_EQ(Text("Command"), "/usr/bin/backup");
   EXPECT_EQ(Text("Path"), "/usr/bin");
   EXPECT_FALSE(Enabled("Scripting"));
+}
+
+TEST_F(UpdateScheduleTest, DeleteRequestAsksFirstAndOpensNoWindow) {
+  const std::int64_t row = Add(MondayTask(1));
+  dialogs_.replies = {kButtonCancel, kButtonOk};
+  for (bool confirmed : {false, true}) {
+    EXPECT_EQ(UpdateSchedule::Open({EditRequest::kDelete, row, {}, 0}, context_), nullptr);
+    EXPECT_EQ(AllTasks().size(), confirmed ? 0u : 1u);
+  }
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Confirm Delete");
+}
+
+// Tests and the wizards find every input by its field's name.
+TEST_F(UpdateScheduleTest, EveryInputHasItsOwnName) {
+  OpenInsert();
+  QStringList names;
+  for (QWidget* widget : editor_->findChildren<QWidget*>()) {
+    const bool input = qobject_cast<QLineEdit*>(widget) || qobject_cast<QCheckBox*>(widget) ||
+                       qobject_cast<QRadioButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                       qobject_cast<QPlainTextEdit*>(widget) ||
+                       qobject_cast<QPushButton*>(widget);
+    if (!input || qobject_cast<QComboBox*>(widget->parentWidget())) continue;
+    EXPECT_FALSE(widget->objectName().isEmpty()) << widget->metaObject()->className();
+    names << widget->objectName();
+  }
+  EXPECT_EQ(names.removeDuplicates(), 0) << names.join(",").toStdString();
+  EXPECT_TRUE(names.contains("AdvanceWarnTime"));
 }
 
 TEST_F(UpdateScheduleTest, EveryPageIsDrawn) {
