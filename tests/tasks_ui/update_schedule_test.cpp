@@ -402,6 +402,13 @@ TEST_F(UpdateScheduleTest, EveryPageIsDrawn) {
     const QString file = QString("/tmp/vtsk-editor-page%1.png").arg(page);
     EXPECT_TRUE(editor_->grab().save(file)) << file.toStdString();
   }
+  Tabs().setCurrentIndex(3);
+  for (const char* type : {"Day of Month", "Custom"}) {
+    Click(editor_, ("ScheduleType:" + std::string(type)).c_str());
+    QTest::qWait(0);
+    const QString file = QString("/tmp/vtsk-editor-when-%1.png").arg(QString(type).remove(' '));
+    EXPECT_TRUE(editor_->grab().save(file)) << file.toStdString();
+  }
 }
 
 }  // namespace
