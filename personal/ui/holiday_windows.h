@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shell/form/form_context.h"
+#include "shell/form/form_spec.h"
+#include "shell/list/list_spec.h"
+#include "store/holidays.h"
+#include "store/store.h"
+
+class QWidget;
+
+namespace vtsk {
+
+class BrowseWindow;
+
+// The holidays that tasks may skip or shift around: a list and its form,
+// declared with the shared list and form machinery.
+
+// "Update the Holidays File": date, name and "Repeat Annually". A holiday
+// needs a date between 1801 and 2099: a row without one is dated 0, which
+// no exception ever matches and the list would show blank.
+const FormSpec<Holidays>& UpdateHolidaysSpec();
+
+// "Browse Holidays", in date order. `store` and `context` must outlive the
+// windows made from the spec.
+ListSpec BrowseHolidaysSpec(Store& store, FormContext& context);
+
+// Opens the list as a top-level window (shown; deletes itself when closed)
+// and returns it. "Define Holidays..." calls this.
+BrowseWindow* BrowseHolidays(Store& store, FormContext& context, QWidget* parent = nullptr);
+
+}  // namespace vtsk
