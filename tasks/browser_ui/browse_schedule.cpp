@@ -22,6 +22,7 @@
 #include "store/table.h"
 #include "tasks/browser_ui/marked_row_source.h"
 #include "tasks/browser_ui/schedule_rows.h"
+#include "tasks/browser_ui/select_categories.h"
 #include "tasks/browser_ui/task_state_icons.h"
 
 namespace vtsk {
@@ -74,6 +75,12 @@ BrowseSchedule::BrowseSchedule(Store& store, FormContext& context, const EngineS
   if (options_.multi_user && !options_.user_id.empty())
     title += " - " + QString::fromStdString(options_.user_id);
   setWindowTitle(title);
+  if (!hooks_.pick_category) {
+    hooks_.pick_category = [&store, &context](QWidget* parent,
+                                              std::function<void(std::string)> done) {
+      SelectCategories(store, context, parent, std::move(done));
+    };
+  }
   selected_day_ = last_seen_day_ = seams_.clock.Today();
   if (hooks_.selected_day_changed) hooks_.selected_day_changed(selected_day_);
 

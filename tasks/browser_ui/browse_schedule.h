@@ -35,7 +35,8 @@ struct BrowseScheduleHooks {
   std::function<void(QWidget* parent, Request request, const Schedule& task, Done done)> edit_task;
   // The calendar from `start`; `done` gets the date picked (or `start`).
   std::function<void(QWidget* parent, Date start, std::function<void(Date)> done)> pick_day;
-  // The category picker; `done` gets the category chosen (not called on close).
+  // The category picker; `done` gets the category chosen (not called on
+  // close). Empty: SelectCategories.
   std::function<void(QWidget* parent, std::function<void(std::string)> done)> pick_category;
   // The search window; `done` runs when it closes.
   std::function<void(QWidget* parent, std::function<void()> done)> search;

@@ -21,7 +21,10 @@
 #include "platform/fake/fake_sound.h"
 #include "store/open_table.h"
 #include "store/table.h"
+#include "shell/list/browse_window.h"
+#include "store/categories.h"
 #include "tasks/browser_ui/schedule_rows.h"
+#include "tasks/browser_ui/select_categories.h"
 #include "tasks/browser_ui/task_state_icons.h"
 #include "tasks/task_marks.h"
 #include "tests/engine/engine_fakes.h"
@@ -384,6 +387,48 @@ TEST_F(BrowseScheduleTest, QuickStartThreeHoursAtHalfPastTenAddsACopyTomorrow) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Call home", "Call home"}));
   EXPECT_EQ(Cell(1, 1), FormatDate(Today() + 1, context_.date_format, context_.date_locale));
   EXPECT_EQ(Cell(1, 2), "1:30AM");
+}
+
+}  // namespace
+}  // namespace vtsk
+
+namespace vtsk {
+namespace {
+
+TEST_F(BrowseScheduleTest, PickCategoryChoosesFromTheCategoryList) {
+  for (const char* name : {"Garden", "Work"}) {
+    Table<Categories> table(store_->Main());
+    table.rec.Category = name;
+    ASSERT_TRUE(table.Add().ok());
+  }
+  Add(1, "Mow", Today(), HM(8, 0), "Garden");
+  Add(2, "Report", Today(), HM(9, 0), "work");
+  Open();
+  Tabs()->setCurrentIndex(BrowseSchedule::kByCategory);
+  EXPECT_TRUE(Rows().empty());
+  QTest::mouseClick(Button("PickCategory"), Qt::LeftButton);
+  auto* picker = browser_->findChild<BrowseWindow*>("SelectCategories");
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->MenuText(), "&Select");
+  picker->view().setCurrentIndex(picker->model().index(1, 0));
+  QTest::mouseClick(picker->findChild<QPushButton*>("Select"), Qt::LeftButton);
+  EXPECT_EQ(browser_->Category(), "Work");
+  EXPECT_EQ(Rows(), std::vector<std::string>{"Report"});
+}
+
+TEST_F(BrowseScheduleTest, TasksOfOneCategoryInDescriptionOrder) {
+  Add(1, "Weed", Today(), HM(8, 0), "Garden");
+  Add(2, "Mow", Today() + 3, HM(9, 0), "GARDEN");
+  Add(3, "Report", Today(), HM(9, 0), "Work");
+  QPointer<BrowseWindow> list =
+      BrowseScheduleByCategory(*store_, context_, "Garden", nullptr);
+  EXPECT_EQ(list->windowTitle(), "Browse Schedule by Category");
+  EXPECT_EQ(list->objectName(), "BrowseSCH:KeyCategory");
+  ASSERT_EQ(list->model().rowCount(), 2);
+  EXPECT_EQ(list->model().data(list->model().index(0, 0)).toString(), "Mow");
+  EXPECT_EQ(list->model().data(list->model().index(1, 0)).toString(), "Weed");
+  EXPECT_EQ(list->model().data(list->model().index(0, 2)).toString(), "9:00AM");
+  list->close();
 }
 
 }  // namespace
