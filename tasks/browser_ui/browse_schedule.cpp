@@ -22,6 +22,7 @@
 #include "store/table.h"
 #include "tasks/browser_ui/marked_row_source.h"
 #include "tasks/browser_ui/schedule_rows.h"
+#include "tasks/browser_ui/search_schedule.h"
 #include "tasks/browser_ui/select_categories.h"
 #include "tasks/browser_ui/task_state_icons.h"
 
@@ -79,6 +80,14 @@ BrowseSchedule::BrowseSchedule(Store& store, FormContext& context, const EngineS
     hooks_.pick_category = [&store, &context](QWidget* parent,
                                               std::function<void(std::string)> done) {
       SelectCategories(store, context, parent, std::move(done));
+    };
+  }
+  if (!hooks_.search) {
+    const Clock* clock = &seams_.clock;
+    const std::int32_t user = options_.user;
+    hooks_.search = [&store, &context, clock, user](QWidget* parent, std::function<void()> done) {
+      OpenSearchSchedule(store, context, *clock, user,
+                         [done = std::move(done)](int) { done(); }, parent);
     };
   }
   selected_day_ = last_seen_day_ = seams_.clock.Today();

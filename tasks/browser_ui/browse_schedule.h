@@ -38,7 +38,7 @@ struct BrowseScheduleHooks {
   // The category picker; `done` gets the category chosen (not called on
   // close). Empty: SelectCategories.
   std::function<void(QWidget* parent, std::function<void(std::string)> done)> pick_category;
-  // The search window; `done` runs when it closes.
+  // The search window; `done` runs when it closes. Empty: SearchSchedule.
   std::function<void(QWidget* parent, std::function<void()> done)> search;
   // The rescheduling wizard on `task`; `done` runs when it closes.
   std::function<void(QWidget* parent, const Schedule& task, std::function<void()> done)> reschedule;

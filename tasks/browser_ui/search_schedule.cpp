@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,6 +53,13 @@ void SetField(Schedule& task, std::string_view column, const std::string& text,
       layout.access[i].set(task, number);
     return;
   }
+}
+
+// A field's caption, its access key leading to the field.
+QLabel* Label(const char* text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(buddy);
+  return label;
 }
 
 // The match-type dialog: the radios `kind` offers, "OK" and "Cancel".
@@ -110,6 +118,9 @@ SearchSchedule::SearchSchedule(Store& store, FormContext& context, const Clock& 
   setObjectName(kProcedure);
   setWindowTitle(kCriteriaTitle);
   Build();
+  // 358 dialog units wide (a quarter of the average character width each).
+  resize(std::max(sizeHint().width(), 358 * fontMetrics().averageCharWidth() / 4),
+         sizeHint().height());
   RestorePosition(*this, context_.position_file, kProcedure, false);
 }
 
@@ -146,7 +157,11 @@ void SearchSchedule::Build() {
       {SearchField::kWednesday, "Wednesday"}, {SearchField::kThursday, "Thursday"},
       {SearchField::kFriday, "Friday"},       {SearchField::kSaturday, "Saturday"},
       {SearchField::kSkipNextTime, "&Skip Next Time"}};
+  auto* grid = new QGridLayout;
+  check_grid_ = grid;
   for (const auto& [field, label] : checks) AddField(when, when_form, field, label);
+  when_form->addRow(grid);
+  check_grid_ = nullptr;
   auto [advanced, advanced_form] = page("&Advanced");
   AddField(advanced, advanced_form, SearchField::kAdvanceWarnDate, "&Advance Warning Date:");
   AddField(advanced, advanced_form, SearchField::kAdvanceWarnTime, "Time:");
@@ -204,7 +219,13 @@ void SearchSchedule::AddField(QWidget* page, QFormLayout* form, SearchField fiel
     connect(box, &QCheckBox::toggled, this, [this, field] { FieldAccepted(field); });
     ui.input = box;
     row->addWidget(box, 1);
-    form->addRow(row);
+    if (check_grid_ != nullptr) {
+      // The ordinals in one column, the weekdays in the next two.
+      const int n = check_grid_->count();
+      check_grid_->addLayout(row, n < 5 ? n : (n - 5) % 4, n < 5 ? 0 : 1 + (n - 5) / 4);
+    } else {
+      form->addRow(row);
+    }
   } else if (info.kind == SearchKind::kOption) {
     auto* combo = new QComboBox(page);
     combo->setEditable(field == SearchField::kCategory);
@@ -227,13 +248,13 @@ void SearchSchedule::AddField(QWidget* page, QFormLayout* form, SearchField fiel
               [this, field] { FieldAccepted(field); });
     ui.input = combo;
     row->addWidget(combo, 1);
-    form->addRow(label, row);
+    form->addRow(Label(label, combo, page), row);
   } else {
     auto* edit = new QLineEdit(page);
     connect(edit, &QLineEdit::editingFinished, this, [this, field] { FieldAccepted(field); });
     ui.input = edit;
     row->addWidget(edit, 1);
-    form->addRow(label, row);
+    form->addRow(Label(label, edit, page), row);
   }
   ui.input->setObjectName(name);
   ui.input->installEventFilter(this);

@@ -18,6 +18,7 @@
 #include "tasks/task_edit.h"
 
 class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -94,6 +95,7 @@ class SearchSchedule : public QWidget {
   EditSession session_;
   bool reported_ = false;
   QTabWidget* pages_ = nullptr;
+  QGridLayout* check_grid_ = nullptr;   // where AddField puts check boxes
   QPushButton* search_type_ = nullptr;
   QPushButton* begin_ = nullptr;
   QPushButton* ok_ = nullptr;

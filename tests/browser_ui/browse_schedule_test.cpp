@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include "shell/list/browse_window.h"
 #include "store/categories.h"
 #include "tasks/browser_ui/schedule_rows.h"
+#include "tasks/browser_ui/search_schedule.h"
 #include "tasks/browser_ui/select_categories.h"
 #include "tasks/browser_ui/task_state_icons.h"
 #include "tasks/task_marks.h"
@@ -429,6 +431,32 @@ TEST_F(BrowseScheduleTest, TasksOfOneCategoryInDescriptionOrder) {
   EXPECT_EQ(list->model().data(list->model().index(1, 0)).toString(), "Weed");
   EXPECT_EQ(list->model().data(list->model().index(0, 2)).toString(), "9:00AM");
   list->close();
+}
+
+}  // namespace
+}  // namespace vtsk
+
+namespace vtsk {
+namespace {
+
+TEST_F(BrowseScheduleTest, SearchMarksTasksThatTheSelectedPageThenShows) {
+  Add(1, "Backup disks", Today(), HM(8, 0));
+  Add(2, "Water plants", Today(), HM(9, 0));
+  Open();
+  Tabs()->setCurrentIndex(BrowseSchedule::kSelected);
+  EXPECT_TRUE(Rows().empty());
+  QTest::mouseClick(Button("Search"), Qt::LeftButton);
+  auto* search = browser_->findChild<SearchSchedule*>("SearchSchedule");
+  ASSERT_NE(search, nullptr);
+  auto* description = qobject_cast<QLineEdit*>(search->Input(SearchField::kDescription));
+  description->setFocus();
+  QTest::keyClicks(description, "water");
+  emit description->editingFinished();
+  QTest::mouseClick(search->findChild<QPushButton*>("BeginSearch"), Qt::LeftButton);
+  auto* choice = search->findChild<QDialog*>("SearchChoice");
+  ASSERT_NE(choice, nullptr);
+  QTest::mouseClick(choice->findChild<QPushButton*>("Select"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == std::vector<std::string>{"Water plants"}; }));
 }
 
 }  // namespace

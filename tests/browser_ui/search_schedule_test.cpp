@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "engine/calendar.h"
@@ -135,6 +136,7 @@ TEST_F(SearchScheduleTest, NoCriteriaIsRefused) {
 
 TEST_F(SearchScheduleTest, DateRangeIncludesItsUpperLimitAndTwoCriteriaMustBothHold) {
   Open();
+  window_->findChild<QTabWidget*>("SearchPages")->setCurrentIndex(1);   // "&When"
   Type(SearchField::kDate, FormatDate(Today() + 5, context_.date_format, context_.date_locale).c_str());
   QTest::mouseClick(Button("SearchType"), Qt::LeftButton);
   auto* dialog = window_->findChild<QDialog*>("MatchType");
@@ -150,6 +152,7 @@ TEST_F(SearchScheduleTest, DateRangeIncludesItsUpperLimitAndTwoCriteriaMustBothH
                    FormatDate(Today() + 10, context_.date_format, context_.date_locale).c_str());
   QTest::mouseClick(upper->findChild<QPushButton*>("OK"), Qt::LeftButton);
   EXPECT_EQ(window_->Marker(SearchField::kDate)->text(), "↔");
+  test_support::SaveScreenshots();
   Type(SearchField::kDescription, "w");
   QTest::mouseClick(Button("BeginSearch"), Qt::LeftButton);
   Choose("Select");
