@@ -461,3 +461,40 @@ TEST_F(BrowseScheduleTest, SearchMarksTasksThatTheSelectedPageThenShows) {
 
 }  // namespace
 }  // namespace vtsk
+
+namespace vtsk {
+namespace {
+
+TEST_F(BrowseScheduleTest, TypedLettersLocateADescriptionOnTheCategoryPage) {
+  hooks_.pick_category = [](QWidget*, std::function<void(std::string)> done) { done("Home"); };
+  std::int32_t id = 0;
+  for (const char* name : {"Apples", "Bread", "Milk", "Nuts"}) Add(++id, name, Today(), HM(8, 0));
+  Open();
+  Tabs()->setCurrentIndex(BrowseSchedule::kByCategory);
+  QTest::mouseClick(Button("PickCategory"), Qt::LeftButton);
+  browser_->view().setFocus();
+  QTest::keyClicks(&browser_->view(), "mi");
+  EXPECT_EQ(Cell(browser_->view().currentIndex().row(), 4), "Milk");
+}
+
+TEST_F(BrowseScheduleTest, ScriptingOpensForProgramsOnly) {
+  std::vector<std::int32_t> opened;
+  hooks_.scripting = [&opened](QWidget*, std::int32_t id) { opened.push_back(id); };
+  const std::int64_t message = Add(2, "Message", Today(), HM(9, 0));
+  Add(1, "Program", Today(), HM(8, 0));
+  {
+    Table<Schedule> table(store_->Main());
+    ASSERT_TRUE(table.Reget(message).ok());
+    table.rec.TaskType = "Display Message";
+    ASSERT_TRUE(table.Put().ok());
+  }
+  Open();
+  Action("ScriptingAction")->trigger();
+  EXPECT_EQ(opened, std::vector<std::int32_t>{1});
+  QTest::keyClick(&browser_->view(), Qt::Key_Down);
+  EXPECT_EQ(Cell(browser_->view().currentIndex().row(), 4), "Message");
+  EXPECT_FALSE(Action("ScriptingAction")->isEnabled());
+}
+
+}  // namespace
+}  // namespace vtsk
