@@ -85,9 +85,12 @@ BrowseSchedule::BrowseSchedule(Store& store, FormContext& context, const EngineS
   if (!hooks_.search) {
     const Clock* clock = &seams_.clock;
     const std::int32_t user = options_.user;
-    hooks_.search = [&store, &context, clock, user](QWidget* parent, std::function<void()> done) {
-      OpenSearchSchedule(store, context, *clock, user,
-                         [done = std::move(done)](int) { done(); }, parent);
+    auto pick_date = hooks_.pick_day;
+    hooks_.search = [&store, &context, clock, user, pick_date](QWidget* parent,
+                                                               std::function<void()> done) {
+      SearchSchedule* search = OpenSearchSchedule(
+          store, context, *clock, user, [done = std::move(done)](int) { done(); }, parent);
+      search->SetDatePicker(pick_date);
     };
   }
   selected_day_ = last_seen_day_ = seams_.clock.Today();

@@ -254,11 +254,36 @@ void SearchSchedule::AddField(QWidget* page, QFormLayout* form, SearchField fiel
     connect(edit, &QLineEdit::editingFinished, this, [this, field] { FieldAccepted(field); });
     ui.input = edit;
     row->addWidget(edit, 1);
+    if (info.kind == SearchKind::kDate) {
+      auto* pick = new QPushButton("...", page);
+      pick->setObjectName(name + "Pick");
+      pick->setEnabled(false);
+      pick->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+      connect(pick, &QPushButton::clicked, this, [this, field, edit] {
+        if (!pick_date_ || mode_ == Mode::kStepping) return;
+        Criterion start;
+        if (!ParseValue(field, edit->text().toStdString(), &start, false)) start.number = 0;
+        QPointer<SearchSchedule> self(this);
+        pick_date_(this, static_cast<Date>(start.number), [self, field, edit](Date date) {
+          if (!self || date == 0) return;
+          edit->setText(QString::fromStdString(
+              FormatDate(date, self->context_.date_format, self->context_.date_locale)));
+          self->FieldAccepted(field);
+        });
+      });
+      date_buttons_.push_back(pick);
+      row->addWidget(pick);
+    }
     form->addRow(Label(label, edit, page), row);
   }
   ui.input->setObjectName(name);
   ui.input->installEventFilter(this);
   fields_[field] = ui;
+}
+
+void SearchSchedule::SetDatePicker(DatePicker picker) {
+  pick_date_ = std::move(picker);
+  for (QPushButton* button : date_buttons_) button->setEnabled(static_cast<bool>(pick_date_));
 }
 
 MatchType SearchSchedule::MatchOf(SearchField field) const { return fields_.at(field).match; }

@@ -38,6 +38,11 @@ class SearchSchedule : public QWidget {
                  std::function<void(int response)> finished, QWidget* parent = nullptr);
   ~SearchSchedule() override;
 
+  // The calendar behind the "..." buttons of the two date fields (they stay
+  // disabled without one); `done` gets the date picked.
+  using DatePicker = std::function<void(QWidget* parent, Date start, std::function<void(Date)> done)>;
+  void SetDatePicker(DatePicker picker);
+
   // The field's current match type (tests and the marker).
   MatchType MatchOf(SearchField field) const;
   QWidget* Input(SearchField field) const;
@@ -85,6 +90,8 @@ class SearchSchedule : public QWidget {
   std::int32_t user_;
   std::function<void(int)> finished_;
   std::map<SearchField, FieldUi> fields_;
+  DatePicker pick_date_;
+  std::vector<QPushButton*> date_buttons_;
   std::optional<SearchField> last_field_;
   Mode mode_ = Mode::kCriteria;
   std::vector<Criterion> criteria_;

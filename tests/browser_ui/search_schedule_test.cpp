@@ -160,6 +160,28 @@ TEST_F(SearchScheduleTest, DateRangeIncludesItsUpperLimitAndTwoCriteriaMustBothH
   EXPECT_EQ(MarkedIds(), (std::vector<std::int32_t>{3, 4}));
 }
 
+TEST_F(SearchScheduleTest, CalendarButtonFillsTheDateAndGivesItEquals) {
+  Open();
+  auto* pick = window_->findChild<QPushButton*>("DatePick");
+  ASSERT_NE(pick, nullptr);
+  EXPECT_FALSE(pick->isEnabled());   // no calendar handed in
+  Date asked = -1;
+  window_->SetDatePicker([&](QWidget*, Date start, std::function<void(Date)> done) {
+    asked = start;
+    done(Today() + 10);
+  });
+  window_->findChild<QTabWidget*>("SearchPages")->setCurrentIndex(1);
+  QTest::mouseClick(pick, Qt::LeftButton);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Edit(SearchField::kDate)->text().toStdString(),
+            FormatDate(Today() + 10, context_.date_format, context_.date_locale));
+  EXPECT_EQ(window_->MatchOf(SearchField::kDate), MatchType::kEquals);
+  QTest::mouseClick(Button("BeginSearch"), Qt::LeftButton);
+  Choose("Select");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !responses_.empty(); }));
+  EXPECT_EQ(MarkedIds(), (std::vector<std::int32_t>{3, 4}));
+}
+
 TEST_F(SearchScheduleTest, SelectWithOldMarksAnsweredNoAddsToThem) {
   {
     TaskMarks marks(store_->Tags(), store_->Main(), 0);
