@@ -563,8 +563,19 @@ void SearchSchedule::RunMarking(bool select) {
       return {done, pending->empty() ? 100 : static_cast<int>(*next * 100 / pending->size())};
     };
   }
-  auto* progress = new ProgressWindow("Searching for Matching Records", batch, this);
+  // The count found so far, under the percentage.
+  auto found_label = std::make_shared<QPointer<QLabel>>();
+  auto counting = [batch = std::move(batch), found_label, count]() {
+    const ProgressBatch step = batch();
+    if (*found_label) (*found_label)->setText(QString::number(*count) + " Found");
+    return step;
+  };
+  auto* progress = new ProgressWindow("Searching for Matching Records", counting, this);
   progress->setObjectName("SearchProgress");
+  auto* found = new QLabel("0 Found", progress);
+  found->setObjectName("Found");
+  if (auto* box = qobject_cast<QBoxLayout*>(progress->layout())) box->insertWidget(2, found);
+  *found_label = found;
   QPointer<SearchSchedule> self(this);
   connect(progress, &ProgressWindow::runFinished, this, [self, count](bool) {
     if (!self) return;
