@@ -17,14 +17,15 @@
 #include "app/cli/task_moments.h"
 #include "app/cli/task_notes.h"
 #include "app/cli/task_output.h"
+#include "app/cli/task_save.h"
 #include "app/cli/terminal_dialogs.h"
 #include "app/cli/text_values.h"
 #include "engine/calendar.h"
-#include "store/relations.h"
 #include "engine/exceptions.h"
 #include "engine/next_occurrence.h"
 #include "engine/task_changes.h"
 #include "store/categories.h"
+#include "store/relations.h"
 #include "store/task_numbers.h"
 
 namespace vtsk::cli {
