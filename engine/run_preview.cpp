@@ -103,7 +103,7 @@ std::optional<Schedule> PreviewExceptions(Schedule& task, const std::vector<Holi
   }
   HolidayList list(holidays);
   const bool skip_before = task.SkipNextTime;
-  const Date shifted = ApplyExceptionsInMemory(task, list, today, dialogs);
+  const Date shifted = ApplyExceptionsInMemory(task, list, Moment{today, 0}, dialogs);
   if (shifted == 0) return std::nullopt;
   Schedule copy = task;
   copy.ExceptionLink = 0;

@@ -16,6 +16,8 @@
 #include "app/cli/console_line.h"
 #include "app/program/headless_automation.h"
 #include "app/cli/headless_frame.h"
+#include "app/cli/program_output.h"
+#include "app/cli/reminder_notification.h"
 #include "app/cli/terminal_dialogs.h"
 #include "app/program/program.h"
 #include "platform/linux/canberra_sound.h"
@@ -27,13 +29,15 @@
 namespace vtsk::cli {
 namespace {
 
-// SIGINT and SIGTERM arrive on a descriptor, so the wait between ticks and a
-// question on the terminal can both watch for them.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) arrive on a descriptor,
+// so the wait between ticks and a question on the terminal can both watch
+// for them.
 int StopSignalsFd() {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
   if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) return -1;
   return signalfd(-1, &set, SFD_CLOEXEC);
 }
@@ -116,6 +120,23 @@ CliResult RunScheduler(CommandContext& context) {
   CanberraSound sound(ReportSink());
   PrintingFrame frame(stdout);
   PrintingReminders reminders(stdout);
+  // Started programs write to a file of their own: their lines never break
+  // into the report's, and they keep no hold on this terminal.
+  std::string output_error;
+  const int output_fd = OpenProgramOutput(folder, &output_error);
+  if (output_fd < 0) ConsoleLine(stderr, "Programs' output stays on this terminal: " + output_error);
+  processes.set_program_output(output_fd);
+  shell.set_program_output(output_fd);
+  const bool bus = SessionBusPresent();
+  if (bus) {
+    reminders.set_notify([output_fd](const Reminder& reminder) {
+      const std::string why_not = NotifyThroughCompanion(reminder, output_fd);
+      if (!why_not.empty()) ConsoleLine(stderr, "Reminder not shown on the desktop: " + why_not);
+    });
+  }
+  auto close_output = [output_fd] {
+    if (output_fd >= 0) close(output_fd);
+  };
 
   ProgramSetup setup;
   setup.program_name = "vtsk run";
@@ -129,24 +150,38 @@ CliResult RunScheduler(CommandContext& context) {
                                std::move(setup), &program);
       !s.ok()) {
     close(stop_fd);
+    close_output();
     return CliResult::Failure(s.text());
   }
   if (!program->lock().open_status().ok()) {
     close(stop_fd);
+    close_output();
     return CliResult::Failure("cannot run the scheduler: " + program->lock().open_status().text());
   }
   if (!program->lock().held()) {
     const std::string holder = program->lock().Holder();
     program.reset();
     close(stop_fd);
+    close_output();
     return CliResult::Failure("the scheduler of " + folder + " is already running in " + holder);
   }
 
+  reminders.set_log(&program->log());
+  // How each started program ended, on the report and in the log.
+  shell.set_program_end([&program](const std::string& executable, const std::string& how) {
+    ConsoleLine(stdout, "Program ended: " + executable + " (" + how + ")");
+    program->log().LogEvent(how + ": " + executable, "Program Ended");
+  });
   program->Start();
   frame.Show();
   ConsoleLine(stdout, "Scheduler running on " + folder +
                           (program->settings().Get<LogEvents>() ? "" : " (LogEvents is off: nothing is logged)") +
                           "; stop with Ctrl+C");
+  if (output_fd >= 0) {
+    ConsoleLine(stdout, std::string("Programs' output goes to ") + folder + "/" + kProgramOutputFile);
+  }
+  ConsoleLine(stdout, bus ? "Reminders are also shown as desktop notifications"
+                          : "Reminders are shown here only (no session bus for desktop notifications)");
 
   timespec next;
   clock_gettime(CLOCK_MONOTONIC, &next);
@@ -173,8 +208,12 @@ CliResult RunScheduler(CommandContext& context) {
   if (read(stop_fd, &info, sizeof info) == sizeof info) {
     ConsoleLine(stdout, std::string("Stopping on ") + strsignal(static_cast<int>(info.ssi_signo)));
   }
+  // Programs still running are no longer watched: the log closes now.
+  shell.set_program_end(nullptr);
+  reminders.set_log(nullptr);
   program->Close();
   close(stop_fd);
+  close_output();
   return CliResult::Ok();
 }
 

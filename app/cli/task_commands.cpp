@@ -17,6 +17,7 @@
 #include "app/cli/task_moments.h"
 #include "app/cli/task_notes.h"
 #include "app/cli/task_output.h"
+#include "app/cli/task_save.h"
 #include "app/cli/terminal_dialogs.h"
 #include "app/cli/text_values.h"
 #include "engine/calendar.h"

@@ -51,6 +51,7 @@ Status PosixProcesses::Launch(const std::string& command_line, const std::string
                          classic);
   }
   ChildRequest request{executable, std::move(*words), folder, nice, detached};
+  request.output_fd = output_fd_;
   ChildResult result;
   Status status = StartChild(request, &result);
   if (!status.ok()) return status;

@@ -27,6 +27,11 @@ class PosixProcesses final : public Processes {
 
   static int NiceFor(ProcessPriority priority);
 
+  // Where started programs write their standard output and error (their
+  // standard input is then /dev/null); -1, the default, leaves them ours.
+  // The descriptor must stay open while programs may start.
+  void set_program_output(int fd) { output_fd_ = fd; }
+
  private:
   struct Child {
     bool exited = false;
@@ -38,6 +43,7 @@ class PosixProcesses final : public Processes {
   void ApplyShowMode(pid_t pid, ShowMode show);
 
   LogSink log_;
+  int output_fd_ = -1;
   std::map<pid_t, Child> children_;
   WindowShowWatcher watcher_;
 };

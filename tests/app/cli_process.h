@@ -28,6 +28,12 @@ ProcessResult RunVtsk(const std::vector<std::string>& args, const std::vector<st
 int StartVtsk(const std::vector<std::string>& args, const std::vector<std::string>& env,
               const std::string& out_file, const std::string& err_file);
 
+// Starts the real vtsk with `args` on a new pseudo-terminal of its own (its
+// standard input, output and error, and its controlling terminal, where
+// Ctrl+C interrupts it); *terminal is the other end. Returns its PID.
+int StartVtskOnTerminal(const std::vector<std::string>& args,
+                        const std::vector<std::string>& env, int* terminal);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text, bool executable = false);
 bool FileExists(const std::string& path);

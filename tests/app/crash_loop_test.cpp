@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "store/case_fold.h"
 #include "tests/app/cli_process.h"
 
 namespace vtsk::cli_test {
@@ -34,7 +35,9 @@ std::string LocalText(std::time_t t, const char* format) {
 std::string IntegrityCheck(const std::string& file) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  // The keyed text columns are ordered by the store's own collation.
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      RegisterFoldCollation(db) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW) {
