@@ -94,7 +94,7 @@ Date ApplyExceptionsInMemory(Schedule& t, HolidayList& holidays, Moment run, Dia
 }  // namespace
 
 std::optional<Schedule> PreviewExceptions(Schedule& task, const std::vector<Holidays>& holidays,
-                                          Date today, Dialogs& dialogs) {
+                                          Moment now, Dialogs& dialogs) {
   if (task.ScheduleType == "Once") {
     task.ExceptTime = task.ExceptWeekends = task.ExceptWeekdays = task.ExceptHolidays = false;
     task.ExceptTimeBegin = task.ExceptTimeEnd = 0;
@@ -103,7 +103,7 @@ std::optional<Schedule> PreviewExceptions(Schedule& task, const std::vector<Holi
   }
   HolidayList list(holidays);
   const bool skip_before = task.SkipNextTime;
-  const Date shifted = ApplyExceptionsInMemory(task, list, Moment{today, 0}, dialogs);
+  const Date shifted = ApplyExceptionsInMemory(task, list, now, dialogs);
   if (shifted == 0) return std::nullopt;
   Schedule copy = task;
   copy.ExceptionLink = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/calendar.h"
 #include "platform/date_time.h"
 #include "platform/dialogs.h"
 #include "store/holidays.h"
@@ -41,8 +42,9 @@ void PreviewRuns(const Schedule& task, const std::optional<Schedule>& stored_cop
 // time range; SkipNextTime set when its date is excluded; a "Once" task's
 // exception fields cleared) and the result is the one-time copy a shift
 // would add (nullopt when none). Annual holidays count as rolled forward to
-// `today`. With PreviewRuns this previews a task before it is saved.
+// `now`'s day, and no copy is made for a moment `now` has passed (as the
+// engine makes none). With PreviewRuns this previews a task before it is saved.
 std::optional<Schedule> PreviewExceptions(Schedule& task, const std::vector<Holidays>& holidays,
-                                          Date today, Dialogs& dialogs);
+                                          Moment now, Dialogs& dialogs);
 
 }  // namespace vtsk

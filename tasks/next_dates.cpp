@@ -14,14 +14,14 @@ class Silent final : public Dialogs {
 }  // namespace
 
 std::vector<RunMoment> NextDates(const Schedule& task, const std::vector<Holidays>& holidays,
-                                 Date today, const std::optional<Schedule>& linked_copy,
+                                 Moment now, const std::optional<Schedule>& linked_copy,
                                  int count) {
   Silent silent;
   Schedule stored = task;
-  std::optional<Schedule> copy = PreviewExceptions(stored, holidays, today, silent);
+  std::optional<Schedule> copy = PreviewExceptions(stored, holidays, now, silent);
   if (!copy && stored.ExceptionLink != 0) copy = linked_copy;
   std::vector<RunMoment> moments;
-  PreviewRuns(stored, copy, holidays, today, count, silent,
+  PreviewRuns(stored, copy, holidays, now.date, count, silent,
               [&moments](const RunMoment& moment) { moments.push_back(moment); });
   return moments;
 }

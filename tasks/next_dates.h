@@ -16,11 +16,12 @@ inline constexpr int kNextDatesShown = 5;
 // same computation as `vtsk next`). A day moved by a shift carries the day it
 // moved from. Nothing is read or written and no box is shown, not even the
 // one for a custom task without a valid unit. `holidays` is the holiday
-// table's rows; `today` decides how far annual holidays have rolled.
+// table's rows; `now` decides how far annual holidays have rolled and which
+// shifted moments have passed already.
 // `linked_copy` is the stored one-time copy the task's ExceptionLink names,
 // if any: saving keeps it when the edited date needs no new one.
 std::vector<RunMoment> NextDates(const Schedule& task, const std::vector<Holidays>& holidays,
-                                 Date today, const std::optional<Schedule>& linked_copy = {},
+                                 Moment now, const std::optional<Schedule>& linked_copy = {},
                                  int count = kNextDatesShown);
 
 }  // namespace vtsk

@@ -35,15 +35,19 @@ bool HaveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The words are read before Qt sees them, and Qt gets none: it would take
+  // "--title" (and a reminder's "-style ...") for options of its own.
+  QStringList words;
+  for (int i = 1; i < argc; ++i) words.append(QString::fromLocal8Bit(argv[i]));
+  int qt_argc = 1;
   // Qt would abort without a display: only a program with one gets widgets.
   const bool display = HaveDisplay();
   std::unique_ptr<QCoreApplication> app;
   if (display) {
-    app = std::make_unique<QApplication>(argc, argv);
+    app = std::make_unique<QApplication>(qt_argc, argv);
   } else {
-    app = std::make_unique<QCoreApplication>(argc, argv);
+    app = std::make_unique<QCoreApplication>(qt_argc, argv);
   }
-  QStringList words = app->arguments().mid(1);
   // A title of its own (a reminder's description); the program's name else.
   QString title = QStringLiteral("Vantaskel");
   bool titled = false;

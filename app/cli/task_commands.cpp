@@ -21,11 +21,11 @@
 #include "app/cli/terminal_dialogs.h"
 #include "app/cli/text_values.h"
 #include "engine/calendar.h"
-#include "store/relations.h"
 #include "engine/exceptions.h"
 #include "engine/next_occurrence.h"
 #include "engine/task_changes.h"
 #include "store/categories.h"
+#include "store/relations.h"
 #include "store/task_numbers.h"
 
 namespace vtsk::cli {

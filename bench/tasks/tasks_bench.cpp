@@ -224,7 +224,7 @@ void NextDatesOurs(benchmark::State& state) {
   const Schedule task = PreviewTask();
   const std::vector<Holidays> holidays = PreviewHolidays();
   for (auto _ : state) {
-    auto moments = NextDates(task, holidays, MakeDate(3, 1, 2024));
+    auto moments = NextDates(task, holidays, {MakeDate(3, 1, 2024), 1});
     benchmark::DoNotOptimize(moments.data());
   }
 }

@@ -426,7 +426,7 @@ QString WhenPage::MomentText(const RunMoment& moment) const {
 }
 
 void WhenPage::RefreshPreview() {
-  preview_ = NextDates(task_, holidays_, context_.clock.Today(), linked_copy_);
+  preview_ = NextDates(task_, holidays_, {context_.clock.Today(), context_.clock.Now()}, linked_copy_);
   next_dates_->clear();
   for (const RunMoment& moment : preview_) next_dates_->addItem(MomentText(moment));
   if (preview_.empty()) next_dates_->addItem("(none)");

@@ -35,9 +35,8 @@ std::string LocalText(std::time_t t, const char* format) {
 std::string IntegrityCheck(const std::string& file) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
-  // The keyed text columns are ordered by the store's own collation.
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      RegisterFoldCollation(db) == SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    RegisterFoldCollation(db);   // the text keys are ordered by it
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW) {

@@ -108,7 +108,8 @@ TEST_F(NextDatesTest, PreviewBeforeSavingIsWhatTheStoredTaskWillDo) {
     EditSession session = BeginChange(schedule);
     schedule.rec = task;
     const std::vector<RunMoment> preview =
-        NextDates(schedule.rec, HolidayRows(), clock_.Today(), Task(schedule.rec.ExceptionLink));
+        NextDates(schedule.rec, HolidayRows(), {clock_.Today(), clock_.Now()},
+                  Task(schedule.rec.ExceptionLink));
     EXPECT_EQ(preview.size(), task.ScheduleType == "Once" ? 1u : 5u);
 
     Table<Holidays> holidays(db());
@@ -132,14 +133,14 @@ TEST_F(NextDatesTest, ShiftedDayShowsTheDayItMovedFrom) {
       {saturday + 23, HM(9, 0), saturday + 21},
       {saturday + 30, HM(9, 0), saturday + 28},
   };
-  EXPECT_EQ(NextDates(task, {}, clock_.Today()), want);
+  EXPECT_EQ(NextDates(task, {}, {clock_.Today(), clock_.Now()}), want);
 }
 
 TEST_F(NextDatesTest, ShowsNoBoxForACustomTaskWithoutUnit) {
   Schedule task = WeeklyTask(1, "no unit", MakeDate(3, 1, 2024), HM(9, 0));
   task.ScheduleType = "Custom";
   task.EveryType = "";
-  const std::vector<RunMoment> moments = NextDates(task, {}, clock_.Today());
+  const std::vector<RunMoment> moments = NextDates(task, {}, {clock_.Today(), clock_.Now()});
   EXPECT_EQ(moments.size(), 5u);
   EXPECT_TRUE(dialogs_.shown.empty());
 }

@@ -25,6 +25,15 @@ class TaskEditTest : public TasksTest {
   Date Monday4March() const { return MakeDate(3, 4, 2024); }
 };
 
+// A task on Saturdays and Sundays only: with weekends excluded and a shift to
+// the next day, its Monday copy is a moment its rule does not run at anyway,
+// so the copy is made.
+Schedule WeekendTask(std::int32_t id, std::string description, Date date, Time time) {
+  Schedule task = WeeklyTask(id, std::move(description), date, time);
+  task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday = false;
+  return task;
+}
+
 TEST_F(TaskEditTest, NewTaskOpensWithDefaultsOnABlankReservedRowAndCancelLeavesNoRow) {
   Add(WeeklyTask(5, "existing", MakeDate(3, 1, 2024), HM(8, 0)));
   Table<Schedule> schedule(db());
@@ -152,7 +161,7 @@ TEST_F(TaskEditTest, SavedCopyKeepsItsScriptLines) {
 
 TEST_F(TaskEditTest, SavingACopyKeepsTheOriginalsShiftedCopy) {
   // The original's Saturday is passed over and replaced by a Monday copy.
-  Add(WeeklyTask(1, "weekly", Saturday2March(), HM(9, 0)));
+  Add(WeekendTask(1, "weekly", Saturday2March(), HM(9, 0)));
   Table<Schedule> schedule(db());
   EditSession session = OpenChange(schedule, 1);
   schedule.rec.ExceptWeekends = true;
@@ -216,7 +225,7 @@ TEST_F(TaskEditTest, ReservationsAreLeftAloneWhileAnotherProgramUsesTheFile) {
 TEST_F(TaskEditTest, UnchangedTaskIsNotWrittenAndMakesNoNewCopy) {
   // A Saturday occurrence of a task that shifts weekend days to Monday: every
   // save with its date would otherwise make a fresh copy.
-  Schedule task = WeeklyTask(1, "weekly", Saturday2March(), HM(9, 0));
+  Schedule task = WeekendTask(1, "weekly", Saturday2March(), HM(9, 0));
   task.ExceptWeekends = true;
   task.ShiftType = "Next Day";
   Add(task);
@@ -230,7 +239,7 @@ TEST_F(TaskEditTest, UnchangedTaskIsNotWrittenAndMakesNoNewCopy) {
 }
 
 TEST_F(TaskEditTest, SaveWritesTheTaskAndItsShiftedCopyAndReplacesTheCopyOnTheNextSave) {
-  Add(WeeklyTask(1, "weekly", Saturday2March(), HM(9, 0)));
+  Add(WeekendTask(1, "weekly", Saturday2March(), HM(9, 0)));
   Table<Schedule> schedule(db());
   EditSession session = OpenChange(schedule, 1);
   schedule.rec.ExceptWeekends = true;
@@ -287,7 +296,7 @@ TEST_F(TaskEditTest, FailedSaveLeavesNoShiftedCopyBehind) {
       SetUp();
       dialogs_.shown.clear();
       Add(WeeklyTask(1, "other", MakeDate(3, 1, 2024), HM(8, 0)));
-      Schedule before = WeeklyTask(2, "weekly", Saturday2March(), HM(9, 0));
+      Schedule before = WeekendTask(2, "weekly", Saturday2March(), HM(9, 0));
       if (request == EditRequest::kChange) Add(before);
       const std::vector<Schedule> table_before = AllTasks();
 
@@ -320,7 +329,7 @@ TEST_F(TaskEditTest, FailedSaveLeavesNoShiftedCopyBehind) {
 }
 
 TEST_F(TaskEditTest, SaveSucceedsOnRetryAfterAFailure) {
-  Add(WeeklyTask(1, "weekly", Saturday2March(), HM(9, 0)));
+  Add(WeekendTask(1, "weekly", Saturday2March(), HM(9, 0)));
   int left = 1;
   InjectScheduleFailures([&left](const std::string& kind, const std::string&, std::int64_t) {
     return kind == "UPDATE" && left-- > 0;

@@ -299,6 +299,7 @@ TEST_F(UpdateScheduleTest, PreviewShowsWhatTheSavedTaskWillRun) {
   task.Saturday = true;
   task.Date = MakeDate(3, 2, 2024);   // a Saturday
   task.ExceptWeekends = true;
+  task.ExceptHolidays = true;   // Monday, a day it runs anyway, is a holiday: the copy is Tuesday's
   task.ShiftType = "Next Day";
   const std::int64_t row = Add(task);
   {
