@@ -14,6 +14,7 @@ foreach(file
     ${BINDIR}/KillProc
     ${BINDIR}/VTMsg
     ${BINDIR}/vantaskel
+    ${LIBDIR}/vantaskel/vtsk-desktop.so
     ${DATADIR}/applications/vantaskel.desktop
     ${DATADIR}/icons/hicolor/scalable/apps/vantaskel.svg
     ${MANDIR}/man1/vtsk.1

@@ -20,11 +20,9 @@
 #include "app/cli/reminder_notification.h"
 #include "app/cli/terminal_dialogs.h"
 #include "app/program/program.h"
-#include "platform/linux/canberra_sound.h"
-#include "platform/linux/posix_processes.h"
+#include "app/cli/desktop_layer_loader.h"
+#include "platform/linux/child_processes.h"
 #include "platform/linux/posix_shell.h"
-#include "platform/linux/x11_windows.h"
-#include "platform/linux/xtest_keyboard.h"
 
 namespace vtsk::cli {
 namespace {
@@ -96,28 +94,33 @@ CliResult RunScheduler(CommandContext& context) {
   TerminalDialogs dialogs(isatty(STDIN_FILENO) != 0, stop_fd);
 
   // Script items reach other applications through X11 when a display is
-  // there; otherwise each such step is reported and skipped.
+  // there; otherwise each such step is reported and skipped. The layer that
+  // does it (and plays sounds) is loaded only now, so the other commands,
+  // and this one on a server, need none of its libraries.
   const char* display = std::getenv("DISPLAY");
-  std::string why_not = "no DISPLAY";
-  std::unique_ptr<Windows> windows;
-  std::unique_ptr<Keyboard> keyboard;
-  if (display != nullptr && *display != '\0') {
-    auto x11 = std::make_unique<X11Windows>(ReportSink());
-    if (x11->Available(&why_not)) {
-      windows = std::move(x11);
-      keyboard = std::make_unique<XTestKeyboard>(ReportSink());
-    }
-  }
+  const bool use_display = display != nullptr && *display != '\0';
+  std::string why_no_layer;
+  const LogSink report = ReportSink();
+  std::unique_ptr<DesktopLayer> layer(LoadDesktopLayer(report, use_display, &why_no_layer));
+  std::string why_not = layer ? layer->WhyNoWindows() : why_no_layer;
+  if (!layer) ConsoleLine(stderr, "No desktop layer: " + why_no_layer);
+  Windows* windows = layer ? layer->windows() : nullptr;
+  Keyboard* keyboard = layer ? layer->keyboard() : nullptr;
   DesktopRefusals refusals(why_not, [](const std::string& line) { ConsoleLine(stderr, line); });
   const bool desktop = windows != nullptr;
-  if (!windows) {
-    windows = std::make_unique<HeadlessWindows>(refusals);
-    keyboard = std::make_unique<HeadlessKeyboard>(refusals);
+  HeadlessWindows headless_windows(refusals);
+  HeadlessKeyboard headless_keyboard(refusals);
+  if (!desktop) {
+    windows = &headless_windows;
+    keyboard = &headless_keyboard;
   }
+  NoSound no_sound(why_no_layer, report);
+  Sound& sound = layer ? layer->sound() : static_cast<Sound&>(no_sound);
   HeadlessIpc ipc(refusals);
-  PosixProcesses processes(ReportSink());
-  PosixShell shell(ReportSink());
-  CanberraSound sound(ReportSink());
+  ChildProcesses processes(report, [&layer](pid_t pid, ShowMode mode, std::string* why_not) {
+    return layer != nullptr && layer->ApplyShowMode(pid, mode, why_not);
+  });
+  PosixShell shell(report);
   PrintingFrame frame(stdout);
   PrintingReminders reminders(stdout);
   // Started programs write to a file of their own: their lines never break

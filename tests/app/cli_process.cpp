@@ -23,9 +23,10 @@ std::vector<std::string> SandboxEnvironment(const std::string& sandbox) {
 }
 
 int StartVtsk(const std::vector<std::string>& args, const std::vector<std::string>& env,
-              const std::string& out_file, const std::string& err_file) {
+              const std::string& out_file, const std::string& err_file,
+              const std::string& program_path) {
   std::vector<char*> argv;
-  std::string program = VTSK_CLI_PATH;
+  std::string program = program_path;
   argv.push_back(program.data());
   std::vector<std::string> args_copy = args;
   for (std::string& a : args_copy) argv.push_back(a.data());

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -192,6 +193,25 @@ TEST_F(SchedulerRunTest, ReportLinesAreTimedAndProgramsAreLoggedApart) {
   EXPECT_THAT(log, testing::ContainsRegex("Program Ended +exit code 3: "));
   EXPECT_THAT(log, testing::ContainsRegex("Could Not Start +Error Code 2: no-such-program-here"));
   EXPECT_THAT(log, testing::ContainsRegex("Message +Say hello"));
+}
+
+TEST_F(SchedulerRunTest, WithoutTheDesktopLayerTheSchedulerStillRunsItsTasks) {
+  // vtsk alone, as on a server where the layer's libraries are missing.
+  const std::string alone = sandbox_ / "vtsk";
+  std::filesystem::copy_file(VTSK_CLI_PATH, alone);
+  const std::string ran = sandbox_ / "ran.txt";
+  WriteFile(sandbox_ / "job.sh", "#!/bin/sh\necho ran > \"$1\"\n", /*executable=*/true);
+  AddDueIn(2, {"--description", "Write a file", "--command", (sandbox_ / "job.sh") + " " + ran,
+               "--alarm", "beep"});
+  const int pid = StartVtsk({"run", "--data", data_}, env_, sandbox_ / "run.out",
+                            sandbox_ / "run.err", alone);
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(WaitFor([&] { return FileExists(ran); }, 20)) << ReadFile(sandbox_ / "run.err");
+  kill(pid, SIGTERM);
+  EXPECT_EQ(Ended(pid), 0);
+  const std::string err = ReadFile(sandbox_ / "run.err");
+  EXPECT_THAT(err, HasSubstr("No desktop layer: vtsk-desktop.so not found"));
+  EXPECT_THAT(err, HasSubstr("no sound: vtsk-desktop.so not found"));
 }
 
 }  // namespace
