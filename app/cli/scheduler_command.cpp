@@ -123,21 +123,8 @@ CliResult RunScheduler(CommandContext& context) {
   PosixShell shell(report);
   PrintingFrame frame(stdout);
   PrintingReminders reminders(stdout);
-  // Started programs write to a file of their own: their lines never break
-  // into the report's, and they keep no hold on this terminal.
-  std::string output_error;
-  const int output_fd = OpenProgramOutput(folder, &output_error);
-  if (output_fd < 0) ConsoleLine(stderr, "Programs' output stays on this terminal: " + output_error);
-  processes.set_program_output(output_fd);
-  shell.set_program_output(output_fd);
-  const bool bus = SessionBusPresent();
-  if (bus) {
-    reminders.set_notify([output_fd](const Reminder& reminder) {
-      const std::string why_not = NotifyThroughCompanion(reminder, output_fd);
-      if (!why_not.empty()) ConsoleLine(stderr, "Reminder not shown on the desktop: " + why_not);
-    });
-  }
-  auto close_output = [output_fd] {
+  int output_fd = -1;   // the started programs' output, once the data folder exists
+  auto close_output = [&output_fd] {
     if (output_fd >= 0) close(output_fd);
   };
 
@@ -169,6 +156,20 @@ CliResult RunScheduler(CommandContext& context) {
     return CliResult::Failure("the scheduler of " + folder + " is already running in " + holder);
   }
 
+  // Started programs write to a file of their own: their lines never break
+  // into the report's, and they keep no hold on this terminal.
+  std::string output_error;
+  output_fd = OpenProgramOutput(folder, &output_error);
+  if (output_fd < 0) ConsoleLine(stderr, "Programs' output stays on this terminal: " + output_error);
+  processes.set_program_output(output_fd);
+  shell.set_program_output(output_fd);
+  const bool bus = SessionBusPresent();
+  if (bus) {
+    reminders.set_notify([output_fd](const Reminder& reminder) {
+      const std::string why_not = NotifyThroughCompanion(reminder, output_fd);
+      if (!why_not.empty()) ConsoleLine(stderr, "Reminder not shown on the desktop: " + why_not);
+    });
+  }
   reminders.set_log(&program->log());
   // How each started program ended, on the report and in the log.
   shell.set_program_end([&program](const std::string& executable, const std::string& how) {

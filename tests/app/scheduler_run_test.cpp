@@ -214,5 +214,20 @@ TEST_F(SchedulerRunTest, WithoutTheDesktopLayerTheSchedulerStillRunsItsTasks) {
   EXPECT_THAT(err, HasSubstr("no sound: vtsk-desktop.so not found"));
 }
 
+TEST_F(SchedulerRunTest, OnAFolderNotYetMadeTheProgramsOutputFileIsMadeInIt) {
+  const std::string fresh = sandbox_ / "fresh";
+  const int pid = StartVtsk({"run", "--data", fresh}, env_, sandbox_ / "run.out",
+                            sandbox_ / "run.err");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadFile(sandbox_ / "run.out").find("Scheduler running") != std::string::npos;
+  }, 20));
+  kill(pid, SIGTERM);
+  EXPECT_EQ(Ended(pid), 0);
+  EXPECT_THAT(ReadFile(sandbox_ / "run.out"),
+              HasSubstr("Programs' output goes to " + fresh + "/VTSKOut.LOG"));
+  EXPECT_TRUE(FileExists(fresh + "/VTSKOut.LOG")) << ReadFile(sandbox_ / "run.err");
+}
+
 }  // namespace
 }  // namespace vtsk::cli_test
