@@ -13,6 +13,10 @@ foreach(file
     ${BINDIR}/vtsk
     ${BINDIR}/KillProc
     ${BINDIR}/VTMsg
+    ${BINDIR}/vantaskel
+    ${LIBDIR}/vantaskel/vtsk-desktop.so
+    ${DATADIR}/applications/vantaskel.desktop
+    ${DATADIR}/icons/hicolor/scalable/apps/vantaskel.svg
     ${MANDIR}/man1/vtsk.1
     ${DATADIR}/bash-completion/completions/vtsk
     ${DATADIR}/zsh/site-functions/_vtsk
@@ -21,6 +25,28 @@ foreach(file
     message(FATAL_ERROR "not installed: ${PREFIX}/${file}")
   endif()
 endforeach()
+
+# Help opens the manual found beside the installed program.
+if(NOT EXISTS "${PREFIX}/${BINDIR}/../share/vantaskel/manual/index.html")
+  message(FATAL_ERROR "the manual is not where the installed vantaskel looks for it")
+endif()
+
+# The menu entry starts the installed program by name and shows its icon.
+file(READ "${PREFIX}/${DATADIR}/applications/vantaskel.desktop" entry)
+foreach(line "Exec=vantaskel" "Icon=vantaskel")
+  string(FIND "${entry}" "${line}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the .desktop file lacks ${line}:\n${entry}")
+  endif()
+endforeach()
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+if(DESKTOP_FILE_VALIDATE)
+  execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${PREFIX}/${DATADIR}/applications/vantaskel.desktop"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the .desktop file does not validate: ${out}${err}")
+  endif()
+endif()
 
 execute_process(COMMAND "${PREFIX}/${BINDIR}/vtsk" --version
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out)

@@ -78,11 +78,9 @@ Status DueScan::Tick() {
   return {};
 }
 
-bool DueScan::Ask(const Schedule& task, const char* question, const char* caption) {
-  const DialogButton answer =
-      seams_.dialogs.Show({std::string(TrimRight(task.Description)) + question, caption,
-                           DialogIcon::kExclamation, kButtonYes | kButtonNo, kButtonNo});
-  return answer == kButtonYes;
+DialogButton DueScan::Ask(const Schedule& task, const char* question, const char* caption) {
+  return seams_.dialogs.Show({std::string(TrimRight(task.Description)) + question, caption,
+                              DialogIcon::kExclamation, kButtonYes | kButtonNo, kButtonNo});
 }
 
 Status DueScan::HandleDueTask() {
@@ -97,12 +95,18 @@ Status DueScan::HandleDueTask() {
       task_skipped_ = true;   // silently: no question, no log entry
     } else if (seams_.clock.Today() > task.Date && task.Warn &&
                !Is(task.TaskType, "Display Message")) {
-      if (!Ask(task, " was not run.  Run it now?", "Missed Task")) {
+      const DialogButton answer = Ask(task, " was not run.  Run it now?", "Missed Task");
+      // A question closed without an answer (the program is stopping) is no
+      // "No": the task stays due, untouched, for the next start to ask again.
+      if (answer == kButtonNone) return {};
+      if (answer != kButtonYes) {
         seams_.log.LogEvent(task.Description, "Missed task skipped");
         task_skipped_ = true;
       }
     } else if (task.UserSkip) {
-      if (!Ask(task, " is due to run.  Run it now?", "Confirm Task")) {
+      const DialogButton answer = Ask(task, " is due to run.  Run it now?", "Confirm Task");
+      if (answer == kButtonNone) return {};
+      if (answer != kButtonYes) {
         seams_.log.LogEvent(task.Description, "Task skipped");
         task_skipped_ = true;
       }

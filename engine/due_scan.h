@@ -30,15 +30,17 @@ class DueScan {
   DueScan(Table<Schedule>& schedule, Table<Holidays>& holidays, Database& db,
           const EngineSeams& seams, const EngineOptions& options);
 
-  // Store errors are returned for the caller's log; none is shown. A task
-  // whose claim failed is not run; it stays as stored and is met again on
+  // Store errors are returned for the caller's log; none is shown. A
+  // question closed without an answer (kButtonNone: the program is stopping)
+  // leaves the task as stored, still due. A task whose claim failed is not run; it stays as stored and is met again on
   // the next tick. Does nothing while the connection is inside a transaction.
   Status Tick();
 
  private:
   void ShowNextTask(const Schedule& task);
   Status HandleDueTask();
-  bool Ask(const Schedule& task, const char* question, const char* caption);
+  // Yes, No, or kButtonNone when the box was closed unanswered.
+  DialogButton Ask(const Schedule& task, const char* question, const char* caption);
   // Stores the handled occurrence in one transaction: the rescheduled (or
   // removed) task, its last-run fields, its exceptions' shifted copy and the
   // history copy. A finished "Once" task whose script must still be queued

@@ -59,6 +59,11 @@ bool RunProgram(const RunProgramSeams& seams, std::string_view command, std::str
   if (engine_text::Upper(TrimRight(command)) != "N/A") {
     const int result = StartCommand(seams.shell, command, start_folder);
     if (!Started(result)) {
+      // Logged as well as shown: with nobody at the screen (the headless
+      // scheduler) the log is where a failed start is found later.
+      seams.log.LogEvent("Error Code " + std::to_string(result) + ": " +
+                             std::string(TrimRight(command)),
+                         "Could Not Start");
       seams.dialogs.Message("Could not start " + std::string(TrimRight(command)) + ".",
                             "Error Code " + std::to_string(result));
       return false;

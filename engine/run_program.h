@@ -28,8 +28,9 @@ struct RunProgramSeams {
 
 // Logs "Run Program", starts `command` in `folder` (nothing is started for
 // "N/A", in any case) and, when it started and `task_id` is not 0, queues the
-// task's script. A failed start shows "Could not start <command>." captioned
-// "Error Code <n>" and queues nothing. Returns true when the command started
+// task's script. A failed start logs "Could Not Start" ("Error Code <n>:
+// <command>"), shows "Could not start <command>." captioned "Error Code <n>"
+// and queues nothing. Returns true when the command started
 // or was "N/A". The program's own current folder is never changed.
 bool RunProgram(const RunProgramSeams& seams, std::string_view command, std::string_view folder,
                 std::int32_t task_id);

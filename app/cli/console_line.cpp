@@ -4,7 +4,9 @@
 
 namespace vtsk::cli {
 
-void ConsoleLine(std::FILE* out, const std::string& text) {
+namespace {
+
+void Stamped(std::FILE* out, const std::string& text, bool line_end) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -13,9 +15,15 @@ void ConsoleLine(std::FILE* out, const std::string& text) {
   std::string line = stamp;
   line += ' ';
   for (char c : text) line += (c == '\r' || c == '\n') ? ' ' : c;
-  line += '\n';
+  if (line_end) line += '\n';
   std::fwrite(line.data(), 1, line.size(), out);
   std::fflush(out);
 }
+
+}  // namespace
+
+void ConsoleLine(std::FILE* out, const std::string& text) { Stamped(out, text, true); }
+
+void ConsolePrompt(std::FILE* out, const std::string& text) { Stamped(out, text, false); }
 
 }  // namespace vtsk::cli

@@ -10,4 +10,7 @@ namespace vtsk::cli {
 // a pipe or a log file sees it at once.
 void ConsoleLine(std::FILE* out, const std::string& text);
 
+// The same with no line end: a question whose answer is typed after it.
+void ConsolePrompt(std::FILE* out, const std::string& text);
+
 }  // namespace vtsk::cli

@@ -1,6 +1,7 @@
 #include "app/cli/headless_frame.h"
 
 #include "app/cli/console_line.h"
+#include "engine/reminder_choice.h"
 
 namespace vtsk::cli {
 
@@ -29,6 +30,8 @@ void PrintingReminders::Open(const Reminder& reminder) {
   if (!reminder.text.empty()) line += ": " + reminder.text;
   if (reminder.reply_folder) line += " (reply to:" + *reminder.reply_folder + ")";
   ConsoleLine(out_, line);
+  if (log_ != nullptr) log_->LogEvent(MessageLogData(reminder), "Message");
+  if (notify_) notify_(reminder);
 }
 
 }  // namespace vtsk::cli

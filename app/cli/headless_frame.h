@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
+#include "engine/event_log.h"
 #include "engine/reminders.h"
 #include "platform/frame.h"
 
@@ -44,16 +46,25 @@ class PrintingFrame final : public Frame {
   std::string tray_icon_ = "tray_ico";
 };
 
-// Reminders printed with their title and text. None stays open, so the
-// engine never falls back to its plain box for too many reminders.
+// Reminders printed with their title and text, logged ("Message") as the
+// reminder window logs them, and handed to `notify` (a desktop
+// notification, when there is a desktop to show it). None stays open, so
+// the engine never falls back to its plain box for too many reminders.
 class PrintingReminders final : public Reminders {
  public:
+  using Notify = std::function<void(const Reminder&)>;
   explicit PrintingReminders(std::FILE* out = stdout) : out_(out) {}
   int OpenCount() const override { return 0; }
   void Open(const Reminder& reminder) override;
 
+  // The log opens with the program, after the reminders are handed to it.
+  void set_log(EventLog* log) { log_ = log; }
+  void set_notify(Notify notify) { notify_ = std::move(notify); }
+
  private:
   std::FILE* out_;
+  EventLog* log_ = nullptr;
+  Notify notify_;
 };
 
 }  // namespace vtsk::cli

@@ -16,24 +16,26 @@
 #include "app/cli/console_line.h"
 #include "app/program/headless_automation.h"
 #include "app/cli/headless_frame.h"
+#include "app/cli/program_output.h"
+#include "app/cli/reminder_notification.h"
 #include "app/cli/terminal_dialogs.h"
 #include "app/program/program.h"
-#include "platform/linux/canberra_sound.h"
-#include "platform/linux/posix_processes.h"
+#include "app/cli/desktop_layer_loader.h"
+#include "platform/linux/child_processes.h"
 #include "platform/linux/posix_shell.h"
-#include "platform/linux/x11_windows.h"
-#include "platform/linux/xtest_keyboard.h"
 
 namespace vtsk::cli {
 namespace {
 
-// SIGINT and SIGTERM arrive on a descriptor, so the wait between ticks and a
-// question on the terminal can both watch for them.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) arrive on a descriptor,
+// so the wait between ticks and a question on the terminal can both watch
+// for them.
 int StopSignalsFd() {
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGINT);
   sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
   if (sigprocmask(SIG_BLOCK, &set, nullptr) != 0) return -1;
   return signalfd(-1, &set, SFD_CLOEXEC);
 }
@@ -92,30 +94,39 @@ CliResult RunScheduler(CommandContext& context) {
   TerminalDialogs dialogs(isatty(STDIN_FILENO) != 0, stop_fd);
 
   // Script items reach other applications through X11 when a display is
-  // there; otherwise each such step is reported and skipped.
+  // there; otherwise each such step is reported and skipped. The layer that
+  // does it (and plays sounds) is loaded only now, so the other commands,
+  // and this one on a server, need none of its libraries.
   const char* display = std::getenv("DISPLAY");
-  std::string why_not = "no DISPLAY";
-  std::unique_ptr<Windows> windows;
-  std::unique_ptr<Keyboard> keyboard;
-  if (display != nullptr && *display != '\0') {
-    auto x11 = std::make_unique<X11Windows>(ReportSink());
-    if (x11->Available(&why_not)) {
-      windows = std::move(x11);
-      keyboard = std::make_unique<XTestKeyboard>(ReportSink());
-    }
-  }
+  const bool use_display = display != nullptr && *display != '\0';
+  std::string why_no_layer;
+  const LogSink report = ReportSink();
+  std::unique_ptr<DesktopLayer> layer(LoadDesktopLayer(report, use_display, &why_no_layer));
+  std::string why_not = layer ? layer->WhyNoWindows() : why_no_layer;
+  if (!layer) ConsoleLine(stderr, "No desktop layer: " + why_no_layer);
+  Windows* windows = layer ? layer->windows() : nullptr;
+  Keyboard* keyboard = layer ? layer->keyboard() : nullptr;
   DesktopRefusals refusals(why_not, [](const std::string& line) { ConsoleLine(stderr, line); });
   const bool desktop = windows != nullptr;
-  if (!windows) {
-    windows = std::make_unique<HeadlessWindows>(refusals);
-    keyboard = std::make_unique<HeadlessKeyboard>(refusals);
+  HeadlessWindows headless_windows(refusals);
+  HeadlessKeyboard headless_keyboard(refusals);
+  if (!desktop) {
+    windows = &headless_windows;
+    keyboard = &headless_keyboard;
   }
+  NoSound no_sound(why_no_layer, report);
+  Sound& sound = layer ? layer->sound() : static_cast<Sound&>(no_sound);
   HeadlessIpc ipc(refusals);
-  PosixProcesses processes(ReportSink());
-  PosixShell shell(ReportSink());
-  CanberraSound sound(ReportSink());
+  ChildProcesses processes(report, [&layer](pid_t pid, ShowMode mode, std::string* why_not) {
+    return layer != nullptr && layer->ApplyShowMode(pid, mode, why_not);
+  });
+  PosixShell shell(report);
   PrintingFrame frame(stdout);
   PrintingReminders reminders(stdout);
+  int output_fd = -1;   // the started programs' output, once the data folder exists
+  auto close_output = [&output_fd] {
+    if (output_fd >= 0) close(output_fd);
+  };
 
   ProgramSetup setup;
   setup.program_name = "vtsk run";
@@ -129,24 +140,52 @@ CliResult RunScheduler(CommandContext& context) {
                                std::move(setup), &program);
       !s.ok()) {
     close(stop_fd);
+    close_output();
     return CliResult::Failure(s.text());
   }
   if (!program->lock().open_status().ok()) {
     close(stop_fd);
+    close_output();
     return CliResult::Failure("cannot run the scheduler: " + program->lock().open_status().text());
   }
   if (!program->lock().held()) {
     const std::string holder = program->lock().Holder();
     program.reset();
     close(stop_fd);
+    close_output();
     return CliResult::Failure("the scheduler of " + folder + " is already running in " + holder);
   }
 
+  // Started programs write to a file of their own: their lines never break
+  // into the report's, and they keep no hold on this terminal.
+  std::string output_error;
+  output_fd = OpenProgramOutput(folder, &output_error);
+  if (output_fd < 0) ConsoleLine(stderr, "Programs' output stays on this terminal: " + output_error);
+  processes.set_program_output(output_fd);
+  shell.set_program_output(output_fd);
+  const bool bus = SessionBusPresent();
+  if (bus) {
+    reminders.set_notify([output_fd](const Reminder& reminder) {
+      const std::string why_not = NotifyThroughCompanion(reminder, output_fd);
+      if (!why_not.empty()) ConsoleLine(stderr, "Reminder not shown on the desktop: " + why_not);
+    });
+  }
+  reminders.set_log(&program->log());
+  // How each started program ended, on the report and in the log.
+  shell.set_program_end([&program](const std::string& executable, const std::string& how) {
+    ConsoleLine(stdout, "Program ended: " + executable + " (" + how + ")");
+    program->log().LogEvent(how + ": " + executable, "Program Ended");
+  });
   program->Start();
   frame.Show();
   ConsoleLine(stdout, "Scheduler running on " + folder +
                           (program->settings().Get<LogEvents>() ? "" : " (LogEvents is off: nothing is logged)") +
                           "; stop with Ctrl+C");
+  if (output_fd >= 0) {
+    ConsoleLine(stdout, std::string("Programs' output goes to ") + folder + "/" + kProgramOutputFile);
+  }
+  ConsoleLine(stdout, bus ? "Reminders are also shown as desktop notifications"
+                          : "Reminders are shown here only (no session bus for desktop notifications)");
 
   timespec next;
   clock_gettime(CLOCK_MONOTONIC, &next);
@@ -173,8 +212,12 @@ CliResult RunScheduler(CommandContext& context) {
   if (read(stop_fd, &info, sizeof info) == sizeof info) {
     ConsoleLine(stdout, std::string("Stopping on ") + strsignal(static_cast<int>(info.ssi_signo)));
   }
+  // Programs still running are no longer watched: the log closes now.
+  shell.set_program_end(nullptr);
+  reminders.set_log(nullptr);
   program->Close();
   close(stop_fd);
+  close_output();
   return CliResult::Ok();
 }
 

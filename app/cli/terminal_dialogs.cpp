@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/cli/console_line.h"
+
 namespace vtsk::cli {
 namespace {
 
@@ -69,6 +71,23 @@ bool TerminalDialogs::ReadLine(char* line, int size) {
   return true;
 }
 
+bool TerminalDialogs::Stopping() const {
+  if (stop_fd_ < 0) return false;
+  pollfd fd{stop_fd_, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN);
+}
+
+void TerminalDialogs::Write(const std::string& text, bool prompt) {
+  if (stop_fd_ < 0) {
+    std::fprintf(out_, prompt ? "%s" : "%s\n", text.c_str());
+    std::fflush(out_);
+  } else if (prompt) {
+    ConsolePrompt(out_, text);
+  } else {
+    ConsoleLine(out_, text);
+  }
+}
+
 DialogButton TerminalDialogs::Show(const MessageBoxRequest& request) {
   const DialogButton fallback =
       (request.buttons & request.default_button) ? request.default_button : kButtonOk;
@@ -78,8 +97,7 @@ DialogButton TerminalDialogs::Show(const MessageBoxRequest& request) {
   }
   const bool choice = ButtonCount(request.buttons) > 1;
   if (!choice) {
-    std::fprintf(out_, "%s\n", head.c_str());
-    std::fflush(out_);
+    Write(head);
     return fallback;
   }
   std::string choices;
@@ -88,19 +106,24 @@ DialogButton TerminalDialogs::Show(const MessageBoxRequest& request) {
     if (!choices.empty()) choices += '/';
     choices += b.name;
   }
+  if (Stopping()) {
+    Write(head + " [" + choices + "] -> no answer: stopping");
+    return kButtonNone;
+  }
   if (!interactive_) {
-    std::fprintf(out_, "%s [%s] -> %s (no terminal: default)\n", head.c_str(), choices.c_str(),
-                 NameOf(fallback));
-    std::fflush(out_);
+    Write(head + " [" + choices + "] -> " + NameOf(fallback) + " (no terminal: default)");
     return fallback;
   }
   for (;;) {
-    std::fprintf(out_, "%s [%s, Enter = %s] ", head.c_str(), choices.c_str(), NameOf(fallback));
-    std::fflush(out_);
+    Write(head + " [" + choices + ", Enter = " + NameOf(fallback) + "] ", true);
     char line[256];
     if (!ReadLine(line, sizeof line)) {
-      std::fprintf(out_, "\n-> %s\n", NameOf(fallback));
-      std::fflush(out_);
+      std::fputc('\n', out_);
+      if (Stopping()) {
+        Write("-> no answer: stopping");
+        return kButtonNone;
+      }
+      Write(std::string("-> ") + NameOf(fallback));
       return fallback;
     }
     const DialogButton chosen = ButtonFor(line, request.buttons, fallback);

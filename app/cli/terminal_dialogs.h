@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "platform/dialogs.h"
 
@@ -13,8 +14,11 @@ namespace vtsk::cli {
 // input, the default button answers and the line says so.
 //
 // `stop_fd`, when not -1, is a descriptor that becomes readable when the
-// program is asked to stop (a signalfd): a question then ends with its
-// default button at once, leaving the descriptor readable for the caller.
+// program is asked to stop (a signalfd); the boxes are then lines of the
+// running scheduler's report, each stamped with the time of day. A question
+// asked or waiting when a stop is asked for ends unanswered (kButtonNone:
+// the caller acts on no answer), leaving the descriptor readable for the
+// caller.
 class TerminalDialogs final : public Dialogs {
  public:
   TerminalDialogs(bool interactive, int stop_fd = -1, std::FILE* out = stderr)
@@ -27,6 +31,9 @@ class TerminalDialogs final : public Dialogs {
   // Reads one line within the stop descriptor's watch; false at end of input
   // or when a stop was asked for.
   bool ReadLine(char* line, int size);
+  bool Stopping() const;
+  // One whole line, or (`prompt`) a line left open for the answer.
+  void Write(const std::string& text, bool prompt = false);
 
   bool interactive_;
   int stop_fd_;

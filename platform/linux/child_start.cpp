@@ -56,6 +56,16 @@ void CloseOnExecFrom(int first) {
   sigset_t all;
   sigemptyset(&all);
   sigprocmask(SIG_SETMASK, &all, nullptr);
+  if (request.output_fd >= 0) {
+    const int null_fd = open("/dev/null", O_RDONLY);
+    if (null_fd >= 0) {
+      dup2(null_fd, STDIN_FILENO);
+      if (null_fd != STDIN_FILENO) close(null_fd);
+    }
+    dup2(request.output_fd, STDOUT_FILENO);
+    dup2(request.output_fd, STDERR_FILENO);
+  }
+  if (request.own_session) setsid();
   // Descriptors that a library opened without close-on-exec (the X
   // connection, a pipe) would otherwise stay open in the program for its
   // whole life. Standard input, output and error are kept.

@@ -34,6 +34,10 @@ struct ChildRequest {
   std::string folder;              // working folder; empty: the caller's
   int nice = 0;                    // 0 keeps the caller's level
   bool detached = false;           // new session, reparented to init, never waited for
+  // Standard output and error of the program, standard input then from
+  // /dev/null; -1 keeps the caller's three.
+  int output_fd = -1;
+  bool own_session = false;        // a new session without detaching: the caller reaps it
 };
 
 struct ChildResult {

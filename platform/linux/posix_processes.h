@@ -1,44 +1,20 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <map>
-#include <vector>
-
-#include "platform/linux/log_sink.h"
+#include "platform/linux/child_processes.h"
 #include "platform/linux/window_show.h"
-#include "platform/processes.h"
 
 namespace vtsk {
 
-// Programs started with fork/exec (never through a shell). The handle is
-// the child's PID: the child stays unreaped until Poll() sees it end, so the
-// PID cannot be reused while we hold it, and SIGTERM never reaches a
-// stranger.
-class PosixProcesses final : public Processes {
+// Started programs on an X11 desktop: their show mode is applied to their
+// first window (see WindowShowWatcher).
+class PosixProcesses final : public ChildProcesses {
  public:
-  explicit PosixProcesses(LogSink log = StderrLogSink());
-  ~PosixProcesses() override;
-  Status Start(const StartRequest& request, ProcessHandle* handle) override;
-  ProcessStatus Poll(ProcessHandle handle) override;
-  void Release(ProcessHandle handle) override;
-  Status Terminate(ProcessHandle handle) override;
-  Status StartDetached(const std::string& command_line, ShowMode show) override;
-
-  static int NiceFor(ProcessPriority priority);
+  explicit PosixProcesses(LogSink log = StderrLogSink())
+      : ChildProcesses(std::move(log), [this](pid_t pid, ShowMode mode, std::string* why_not) {
+          return watcher_.Watch(pid, mode, why_not);
+        }) {}
 
  private:
-  struct Child {
-    bool exited = false;
-    int exit_code = 0;
-  };
-  Status Launch(const std::string& command_line, const std::string& folder, int nice,
-                bool detached, pid_t* pid);
-  // The show mode goes to the first window, or one log line says why not.
-  void ApplyShowMode(pid_t pid, ShowMode show);
-
-  LogSink log_;
-  std::map<pid_t, Child> children_;
   WindowShowWatcher watcher_;
 };
 

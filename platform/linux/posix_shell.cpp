@@ -11,7 +11,9 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "platform/linux/child_start.h"
@@ -86,10 +88,37 @@ int WaitFor(pid_t pid, int ms) {
   }
 }
 
+std::string HowItEnded(int status) {
+  if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) {
+    const int sig = WTERMSIG(status);
+    const char* name = strsignal(sig);
+    return "killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
+  }
+  return "ended";
+}
+
 }  // namespace
 
+// Shared with the waiting threads, which may outlive the shell.
+struct PosixShell::EndState {
+  std::mutex mutex;
+  EndSink sink;
+};
+
 PosixShell::PosixShell(LogSink log, int opener_wait_ms)
-    : log_(std::move(log)), opener_wait_ms_(opener_wait_ms) {}
+    : log_(std::move(log)), opener_wait_ms_(opener_wait_ms),
+      end_(std::make_shared<EndState>()) {}
+
+PosixShell::~PosixShell() {
+  std::lock_guard<std::mutex> lock(end_->mutex);
+  end_->sink = nullptr;
+}
+
+void PosixShell::set_program_end(EndSink sink) {
+  std::lock_guard<std::mutex> lock(end_->mutex);
+  end_->sink = std::move(sink);
+}
 
 int PosixShell::StartProgram(const std::string& executable, const std::string& parameters,
                              const std::string& folder) {
@@ -99,11 +128,30 @@ int PosixShell::StartProgram(const std::string& executable, const std::string& p
     if (log_) log_("cannot start " + executable + ": parameters: " + error);
     return kErrorFileNotFound;
   }
-  ChildRequest request{executable, {executable}, folder, 0, true};
+  bool watched;
+  {
+    std::lock_guard<std::mutex> lock(end_->mutex);
+    watched = static_cast<bool>(end_->sink);
+  }
+  ChildRequest request{executable, {executable}, folder, 0, !watched};
   request.argv.insert(request.argv.end(), args->begin(), args->end());
+  request.output_fd = output_fd_;
+  request.own_session = watched;
   ChildResult result;
   Status status = StartChild(request, &result);
-  return status.ok() ? kSuccess : status.detail();
+  if (!status.ok()) return status.detail();
+  if (watched) {
+    std::thread([end = end_, pid = result.pid, executable] {
+      int child_status = 0;
+      pid_t r;
+      while ((r = waitpid(pid, &child_status, 0)) < 0 && errno == EINTR) {
+      }
+      if (r != pid) return;
+      std::lock_guard<std::mutex> lock(end->mutex);
+      if (end->sink) end->sink(executable, HowItEnded(child_status));
+    }).detach();
+  }
+  return kSuccess;
 }
 
 int PosixShell::OpenDocument(const std::string& target, const std::string& folder,

@@ -1,6 +1,7 @@
 #include "tests/app/cli_process.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,9 +23,10 @@ std::vector<std::string> SandboxEnvironment(const std::string& sandbox) {
 }
 
 int StartVtsk(const std::vector<std::string>& args, const std::vector<std::string>& env,
-              const std::string& out_file, const std::string& err_file) {
+              const std::string& out_file, const std::string& err_file,
+              const std::string& program_path) {
   std::vector<char*> argv;
-  std::string program = VTSK_CLI_PATH;
+  std::string program = program_path;
   argv.push_back(program.data());
   std::vector<std::string> args_copy = args;
   for (std::string& a : args_copy) argv.push_back(a.data());
@@ -42,6 +44,25 @@ int StartVtsk(const std::vector<std::string>& args, const std::vector<std::strin
   pid_t pid = -1;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int StartVtskOnTerminal(const std::vector<std::string>& args,
+                        const std::vector<std::string>& env, int* terminal) {
+  std::vector<std::string> words = {VTSK_CLI_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_copy = env;
+  std::vector<char*> envp;
+  for (std::string& e : env_copy) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const pid_t pid = forkpty(terminal, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
   return pid;
 }
 

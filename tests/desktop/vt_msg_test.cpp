@@ -45,6 +45,26 @@ TEST_F(VTMsgTest, SendsTheTextAsADesktopNotification) {
   EXPECT_EQ(WaitForWindow("Vantaskel", 1), 0u);  // no window of its own
 }
 
+TEST_F(VTMsgTest, ATitleGivenIsTheNotificationsSummary) {
+  const std::string record = tmp_ / "notifications";
+  Start(std::string("'") + DBUS_TEST_SERVICE_PATH + "' '" + record +
+        "' org.freedesktop.Notifications /org/freedesktop/Notifications");
+  ASSERT_TRUE(WaitUntil([] {
+    return QDBusConnection::sessionBus()
+        .interface()
+        ->isServiceRegistered("org.freedesktop.Notifications")
+        .value();
+  }));
+
+  ProcessHandle h = Start(std::string("'") + VTMSG_PATH + "' --title Dentist 'Call to rebook'");
+  ProcessStatus s = WaitForExit(h);
+  EXPECT_EQ(s.exit_code, 0);
+  EXPECT_NE(ReadFile(record).find("org.freedesktop.Notifications.Notify QString:Vantaskel|uint:0|"
+                                  "QString:|QString:Dentist|QString:Call to rebook|"),
+            std::string::npos)
+      << ReadFile(record);
+}
+
 TEST_F(VTMsgTest, ShowsItsOwnWindowWhenNoServiceAnswers) {
   ProcessHandle h = Start(std::string("'") + VTMSG_PATH + "' Call Bob");
   WindowHandle w = WaitForWindow("Vantaskel");

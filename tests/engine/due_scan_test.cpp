@@ -139,6 +139,39 @@ TEST_F(DueScanTest, ConfirmationNoSkipsTheRun) {
   EXPECT_EQ(log_.events, (decltype(log_.events){{"Task skipped", "Backup"}}));
 }
 
+TEST_F(DueScanTest, AQuestionClosedUnansweredLeavesTheTaskDue) {
+  // The program stopping while its question is up answers neither Yes nor
+  // No: nothing is run, logged or stored, and a one-time task is not lost.
+  struct Case {
+    const char* rule;
+    bool missed;   // asked as a missed task, else as a confirmation
+  };
+  for (const Case& c : {Case{"Once", false}, Case{"Once", true}, Case{"Custom", false},
+                        Case{"Custom", true}}) {
+    SCOPED_TRACE(std::string(c.rule) + (c.missed ? " missed" : " confirm"));
+    EngineTest::SetUp();   // a fresh store
+    dialogs_.shown.clear();
+    shell_.opened.clear();
+    log_.events.clear();
+    const Date date = c.missed ? clock_.Today() - 1 : clock_.Today();
+    Schedule task = CustomTask(1, "Backup", date, HM(9, 0));
+    task.ScheduleType = c.rule;
+    task.Warn = c.missed;
+    task.UserSkip = !c.missed;
+    Add(task);
+    dialogs_.replies = {kButtonNone};
+    Tick();
+    EXPECT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_TRUE(shell_.opened.empty());
+    EXPECT_TRUE(log_.events.empty());
+    EXPECT_TRUE(HistoryCopies().empty());
+    ASSERT_TRUE(Task(1).has_value());
+    EXPECT_EQ(Task(1)->Date, date);
+    EXPECT_EQ(Task(1)->Time, HM(9, 0));
+    EXPECT_FALSE(Task(1)->Disabled);
+  }
+}
+
 TEST_F(DueScanTest, SkipNextPassesTheOccurrenceOver) {
   const Date today = clock_.Today();
   Schedule task = CustomTask(1, "Backup", today, HM(9, 0));

@@ -101,7 +101,8 @@ TEST_F(RunProgramTest, FailureShowsTheCodeAndQueuesNothing) {
   EXPECT_EQ(dialogs_.shown[0].caption, "Error Code 2");
   EXPECT_EQ(dialogs_.shown[0].buttons, kButtonOk);
   EXPECT_TRUE(scripts_.queued.empty());
-  EXPECT_EQ(log_.CountOf("Run Program"), 1);
+  EXPECT_EQ(log_.events, (decltype(log_.events){{"Run Program", "nosuchprogram"},
+                                                 {"Could Not Start", "Error Code 2: nosuchprogram"}}));
 }
 
 TEST_F(RunProgramTest, TaskZeroQueuesNoScript) {

@@ -1,4 +1,4 @@
-#include "platform/linux/posix_processes.h"
+#include "platform/linux/child_processes.h"
 
 #include <errno.h>
 #include <signal.h>
@@ -11,9 +11,10 @@
 
 namespace vtsk {
 
-PosixProcesses::PosixProcesses(LogSink log) : log_(std::move(log)) {}
+ChildProcesses::ChildProcesses(LogSink log, ShowModeHook show_mode)
+    : log_(std::move(log)), show_mode_(std::move(show_mode)) {}
 
-PosixProcesses::~PosixProcesses() {
+ChildProcesses::~ChildProcesses() {
   // Children that ended are reaped; running ones are left to run.
   for (auto& [pid, child] : children_) {
     if (!child.exited) {
@@ -23,7 +24,7 @@ PosixProcesses::~PosixProcesses() {
   }
 }
 
-int PosixProcesses::NiceFor(ProcessPriority priority) {
+int ChildProcesses::NiceFor(ProcessPriority priority) {
   switch (priority) {
     case ProcessPriority::kLow: return 19;
     case ProcessPriority::kHigh: return -5;
@@ -31,7 +32,7 @@ int PosixProcesses::NiceFor(ProcessPriority priority) {
   }
 }
 
-Status PosixProcesses::Launch(const std::string& command_line, const std::string& folder,
+Status ChildProcesses::Launch(const std::string& command_line, const std::string& folder,
                               int nice, bool detached, pid_t* pid) {
   std::string error;
   auto words = SplitCommandLine(command_line, &error);
@@ -51,6 +52,7 @@ Status PosixProcesses::Launch(const std::string& command_line, const std::string
                          classic);
   }
   ChildRequest request{executable, std::move(*words), folder, nice, detached};
+  request.output_fd = output_fd_;
   ChildResult result;
   Status status = StartChild(request, &result);
   if (!status.ok()) return status;
@@ -62,7 +64,7 @@ Status PosixProcesses::Launch(const std::string& command_line, const std::string
   return {};
 }
 
-Status PosixProcesses::Start(const StartRequest& request, ProcessHandle* handle) {
+Status ChildProcesses::Start(const StartRequest& request, ProcessHandle* handle) {
   pid_t pid = 0;
   Status status = Launch(request.command_line, request.folder, NiceFor(request.priority),
                          false, &pid);
@@ -73,7 +75,7 @@ Status PosixProcesses::Start(const StartRequest& request, ProcessHandle* handle)
   return {};
 }
 
-ProcessStatus PosixProcesses::Poll(ProcessHandle handle) {
+ProcessStatus ChildProcesses::Poll(ProcessHandle handle) {
   auto it = children_.find(static_cast<pid_t>(handle));
   if (it == children_.end()) return {};
   Child& child = it->second;
@@ -96,7 +98,7 @@ ProcessStatus PosixProcesses::Poll(ProcessHandle handle) {
   return {ProcessState::kExited, child.exit_code};
 }
 
-void PosixProcesses::Release(ProcessHandle handle) {
+void ChildProcesses::Release(ProcessHandle handle) {
   auto it = children_.find(static_cast<pid_t>(handle));
   if (it == children_.end()) return;
   if (!it->second.exited) {
@@ -115,7 +117,7 @@ void PosixProcesses::Release(ProcessHandle handle) {
   children_.erase(it);
 }
 
-Status PosixProcesses::Terminate(ProcessHandle handle) {
+Status ChildProcesses::Terminate(ProcessHandle handle) {
   auto it = children_.find(static_cast<pid_t>(handle));
   if (it == children_.end()) return Status::Error(ErrorCode::kNotFound, "unknown process");
   if (it->second.exited) return {};
@@ -125,16 +127,17 @@ Status PosixProcesses::Terminate(ProcessHandle handle) {
   return {};
 }
 
-Status PosixProcesses::StartDetached(const std::string& command_line, ShowMode show) {
+Status ChildProcesses::StartDetached(const std::string& command_line, ShowMode show) {
   pid_t pid = 0;
   Status status = Launch(command_line, "", 0, true, &pid);
   if (status.ok()) ApplyShowMode(pid, show);
   return status;
 }
 
-void PosixProcesses::ApplyShowMode(pid_t pid, ShowMode show) {
-  std::string why;
-  if (!watcher_.Watch(pid, show, &why) && log_) {
+void ChildProcesses::ApplyShowMode(pid_t pid, ShowMode show) {
+  if (show == ShowMode::kNormal || show == ShowMode::kShow) return;
+  std::string why = "no desktop";
+  if (!(show_mode_ && show_mode_(pid, show, &why)) && log_) {
     log_("window mode " + std::to_string(static_cast<int>(show)) + " refused: " + why +
          "; the program runs in its normal window");
   }
