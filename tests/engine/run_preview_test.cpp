@@ -226,7 +226,9 @@ TEST(RunPreview, MatchesTheEngineRunByRun) {
     }
     const ExceptedTimes range = ExceptedTimes::Of(c.task);
     for (const RunMoment& m : got) {
-      if (c.task.ExceptTime) EXPECT_TRUE(!range.Contains(m.time) || m.time == range.end) << m.time;
+      if (c.task.ExceptTime) {
+        EXPECT_TRUE(!range.Contains(m.time) || m.time == range.end) << m.time;
+      }
     }
   }
 }
