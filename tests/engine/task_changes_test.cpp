@@ -27,7 +27,9 @@ class TaskChangesTest : public EngineTest {
     Table<Holidays> holidays(db());
     schedule.rec.ID = 1;
     ASSERT_TRUE(schedule.Get(Schedule::KeyID).ok());
-    if (!ApplyExceptions(schedule, Context(holidays), false)) ASSERT_TRUE(schedule.Put().ok());
+    if (!ApplyExceptions(schedule, Context(holidays), false)) {
+      ASSERT_TRUE(schedule.Put().ok());
+    }
   }
   Status Disable(bool disabled) {
     Table<Schedule> schedule(db());
