@@ -8,6 +8,7 @@
 #include "engine/silent_dialogs.h"
 #include "engine/engine_text.h"
 #include "engine/next_occurrence.h"
+#include "engine/run_now.h"
 #include "engine/task_execution.h"
 #include "store/scripting.h"
 
@@ -78,13 +79,6 @@ Status DueScan::Tick() {
   return {};
 }
 
-bool DueScan::Ask(const Schedule& task, const char* question, const char* caption) {
-  const DialogButton answer =
-      seams_.dialogs.Show({std::string(TrimRight(task.Description)) + question, caption,
-                           DialogIcon::kExclamation, kButtonYes | kButtonNo, kButtonNo});
-  return answer == kButtonYes;
-}
-
 Status DueScan::HandleDueTask() {
   Schedule& task = schedule_.rec;
   if (!task.SkipNextTime) {
@@ -95,15 +89,12 @@ Status DueScan::HandleDueTask() {
         CompareMoments(current.date, current.time, task.Date, task.Time + kLateLimit) > 0;
     if (late && task.SkipIfMissed) {
       task_skipped_ = true;   // silently: no question, no log entry
-    } else if (seams_.clock.Today() > task.Date && task.Warn &&
-               !Is(task.TaskType, "Display Message")) {
-      if (!Ask(task, " was not run.  Run it now?", "Missed Task")) {
-        seams_.log.LogEvent(task.Description, "Missed task skipped");
-        task_skipped_ = true;
-      }
-    } else if (task.UserSkip) {
-      if (!Ask(task, " is due to run.  Run it now?", "Confirm Task")) {
-        seams_.log.LogEvent(task.Description, "Task skipped");
+    } else {
+      const RunQuestion question = QuestionBeforeRun(task, seams_.clock.Today());
+      if (!AskToRun(task, question, seams_.dialogs)) {
+        seams_.log.LogEvent(task.Description, question == RunQuestion::kMissed
+                                                  ? "Missed task skipped"
+                                                  : "Task skipped");
         task_skipped_ = true;
       }
     }
