@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "store/case_fold.h"
 #include "tests/app/cli_process.h"
 
 namespace vtsk::cli_test {
@@ -35,6 +36,7 @@ std::string IntegrityCheck(const std::string& file) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    RegisterFoldCollation(db);   // the keyed text columns are ordered by it
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW) {
