@@ -22,6 +22,13 @@ class TaskEditTest : public TasksTest {
     return SaveTask(schedule, Exceptions(holidays), session, dialogs_);
   }
   Date Saturday2March() const { return MakeDate(3, 2, 2024); }
+  // A task of Saturdays and Sundays: a weekend day shifted to Monday lands on
+  // a day its own rule does not run, so the shift needs a copy.
+  Schedule WeekendTask(std::int32_t id, std::string description) const {
+    Schedule task = WeeklyTask(id, std::move(description), Saturday2March(), HM(9, 0));
+    task.Monday = task.Tuesday = task.Wednesday = task.Thursday = task.Friday = false;
+    return task;
+  }
   Date Monday4March() const { return MakeDate(3, 4, 2024); }
 };
 
@@ -152,7 +159,7 @@ TEST_F(TaskEditTest, SavedCopyKeepsItsScriptLines) {
 
 TEST_F(TaskEditTest, SavingACopyKeepsTheOriginalsShiftedCopy) {
   // The original's Saturday is passed over and replaced by a Monday copy.
-  Add(WeeklyTask(1, "weekly", Saturday2March(), HM(9, 0)));
+  Add(WeekendTask(1, "weekly"));
   Table<Schedule> schedule(db());
   EditSession session = OpenChange(schedule, 1);
   schedule.rec.ExceptWeekends = true;
@@ -230,7 +237,7 @@ TEST_F(TaskEditTest, UnchangedTaskIsNotWrittenAndMakesNoNewCopy) {
 }
 
 TEST_F(TaskEditTest, SaveWritesTheTaskAndItsShiftedCopyAndReplacesTheCopyOnTheNextSave) {
-  Add(WeeklyTask(1, "weekly", Saturday2March(), HM(9, 0)));
+  Add(WeekendTask(1, "weekly"));
   Table<Schedule> schedule(db());
   EditSession session = OpenChange(schedule, 1);
   schedule.rec.ExceptWeekends = true;
@@ -287,7 +294,7 @@ TEST_F(TaskEditTest, FailedSaveLeavesNoShiftedCopyBehind) {
       SetUp();
       dialogs_.shown.clear();
       Add(WeeklyTask(1, "other", MakeDate(3, 1, 2024), HM(8, 0)));
-      Schedule before = WeeklyTask(2, "weekly", Saturday2March(), HM(9, 0));
+      Schedule before = WeekendTask(2, "weekly");
       if (request == EditRequest::kChange) Add(before);
       const std::vector<Schedule> table_before = AllTasks();
 
