@@ -181,17 +181,18 @@ TEST_F(VtskTest, DisableEnableRemoveAndHolidayRemove) {
 TEST_F(VtskTest, AShiftedCopyFollowsItsTaskAndItsHolidays) {
   // Given a weekly Friday task at 09:00 shifted to the next day over
   // holidays, and a holiday added afterwards on its date.
-  ASSERT_EQ(Vtsk({"add", "--description", "Backup", "--command", "/bin/true", "--days", "fri",
-                  "--date", "2027-01-08", "--time", "09:00", "--except", "holidays", "--shift",
-                  "next"})
+  ASSERT_EQ(Vtsk({"add", "-q", "--description", "Backup", "--command", "/bin/true", "--days",
+                  "fri", "--date", "2027-01-08", "--time", "09:00", "--except", "holidays",
+                  "--shift", "next"})
                 .out,
             "1\n");
   ASSERT_EQ(Vtsk({"holiday", "add", "2027-01-08", "Founders Day"}).exit_code, 0);
   // Then the task is passed over on the holiday and its copy runs on Saturday.
-  EXPECT_EQ(Vtsk({"next", "1", "-n", "2"}).out,
-            "2027-01-09 09:00 (moved from 2027-01-08)\n2027-01-15 09:00\n");
+  EXPECT_EQ(WithoutTimeLeft(Vtsk({"next", "1", "-n", "2"}).out),
+            "Sat 2027-01-09 09:00 (moved from 2027-01-08)\nFri 2027-01-15 09:00\n");
   EXPECT_THAT(Vtsk({"list"}).out,
-              HasSubstr("     2  2027-01-09 09:00  Run Program     enabled   Backup"));
+              ContainsRegex("     2  Sat 2027-01-09 09:00  in [0-9a-z ]+ +Run Program"
+                            "     enabled   Backup"));
 
   // Switched off, the copy is switched off too; switched on, it is back.
   ASSERT_EQ(Vtsk({"disable", "1"}).exit_code, 0);
@@ -199,11 +200,12 @@ TEST_F(VtskTest, AShiftedCopyFollowsItsTaskAndItsHolidays) {
   ASSERT_EQ(Vtsk({"enable", "1"}).exit_code, 0);
   const std::string listed = Vtsk({"list"}).out;
   EXPECT_EQ(listed.find("2027-01-09 09:00"), listed.rfind("2027-01-09 09:00"));   // one copy
-  EXPECT_EQ(Vtsk({"next", "1", "-n", "1"}).out, "2027-01-09 09:00 (moved from 2027-01-08)\n");
+  EXPECT_EQ(WithoutTimeLeft(Vtsk({"next", "1", "-n", "1"}).out),
+            "Sat 2027-01-09 09:00 (moved from 2027-01-08)\n");
 
   // The holiday removed, the task runs on its own date again.
   ASSERT_EQ(Vtsk({"holiday", "remove", "2027-01-08"}).exit_code, 0);
-  EXPECT_EQ(Vtsk({"next", "1", "-n", "1"}).out, "2027-01-08 09:00\n");
+  EXPECT_EQ(WithoutTimeLeft(Vtsk({"next", "1", "-n", "1"}).out), "Fri 2027-01-08 09:00\n");
   ASSERT_EQ(Vtsk({"holiday", "add", "2027-01-08", "Founders Day"}).exit_code, 0);
 
   // Removed, the task takes its copy with it.
@@ -229,20 +231,21 @@ TEST_F(VtskTest, AnAnnualHolidayGivenWithAPastYearConcernsItsNextDate) {
   following.tm_hour = 12;
   following.tm_isdst = -1;
   std::mktime(&following);
-  std::strftime(next_day, sizeof next_day, "%Y-%m-%d", &following);
+  std::strftime(next_day, sizeof next_day, "%a %Y-%m-%d", &following);   // as `next` shows it
   ASSERT_EQ(Vtsk({"add", "--description", "Every week", "--rule", "custom", "--every", "7",
                   "--unit", "days", "--date", task_date, "--time", "09:00", "--except",
                   "holidays", "--shift", "next"})
                 .exit_code,
             0);
   ASSERT_EQ(Vtsk({"holiday", "add", holiday_date, "Anniversary", "--annual"}).exit_code, 0);
-  EXPECT_EQ(Vtsk({"next", "1", "-n", "1"}).out,
+  EXPECT_EQ(WithoutTimeLeft(Vtsk({"next", "1", "-n", "1"}).out),
             std::string(next_day) + " 09:00 (moved from " + task_date + ")\n");
 }
 
 TEST_F(VtskTest, TwoIdenticalSwitchesAtOnceBothSucceed) {
-  ASSERT_EQ(Vtsk({"add", "--description", "First", "--date", "2027-01-04", "--time", "09:00"}).out,
-            "1\n");
+  ASSERT_EQ(
+      Vtsk({"add", "-q", "--description", "First", "--date", "2027-01-04", "--time", "09:00"}).out,
+      "1\n");
   for (int round = 0; round < 10; ++round) {
     const char* command = round % 2 == 0 ? "disable" : "enable";
     SCOPED_TRACE(command);
@@ -267,8 +270,8 @@ TEST_F(VtskTest, ATimeRangeEndingAtMidnightExcludesTheLateEvening) {
       Vtsk({"add", "--description", "Hourly", "--rule", "custom", "--every", "1", "--unit",
             "hours", "--date", "2027-01-04", "--time", "21:00", "--except-time", "22:00-00:00"});
   ASSERT_EQ(added.exit_code, 0) << added.err;
-  const std::string next = Vtsk({"next", "1", "-n", "4"}).out;
-  EXPECT_THAT(next, StartsWith("2027-01-04 21:00\n2027-01-04 23:59\n"));
+  const std::string next = WithoutTimeLeft(Vtsk({"next", "1", "-n", "4"}).out);
+  EXPECT_THAT(next, StartsWith("Mon 2027-01-04 21:00\nMon 2027-01-04 23:59\n"));
   EXPECT_THAT(next, testing::Not(HasSubstr("2027-01-04 22:00")));
   EXPECT_THAT(next, testing::Not(HasSubstr("2027-01-04 23:00")));
 }
