@@ -8,6 +8,7 @@
 #include "engine/silent_dialogs.h"
 #include "engine/engine_text.h"
 #include "engine/next_occurrence.h"
+#include "engine/run_now.h"
 #include "engine/task_execution.h"
 #include "store/scripting.h"
 
@@ -78,11 +79,6 @@ Status DueScan::Tick() {
   return {};
 }
 
-DialogButton DueScan::Ask(const Schedule& task, const char* question, const char* caption) {
-  return seams_.dialogs.Show({std::string(TrimRight(task.Description)) + question, caption,
-                              DialogIcon::kExclamation, kButtonYes | kButtonNo, kButtonNo});
-}
-
 Status DueScan::HandleDueTask() {
   Schedule& task = schedule_.rec;
   if (!task.SkipNextTime) {
@@ -93,21 +89,16 @@ Status DueScan::HandleDueTask() {
         CompareMoments(current.date, current.time, task.Date, task.Time + kLateLimit) > 0;
     if (late && task.SkipIfMissed) {
       task_skipped_ = true;   // silently: no question, no log entry
-    } else if (seams_.clock.Today() > task.Date && task.Warn &&
-               !Is(task.TaskType, "Display Message")) {
-      const DialogButton answer = Ask(task, " was not run.  Run it now?", "Missed Task");
+    } else {
+      const RunQuestion question = QuestionBeforeRun(task, seams_.clock.Today());
+      const DialogButton answer = AskToRun(task, question, seams_.dialogs);
       // A question closed without an answer (the program is stopping) is no
       // "No": the task stays due, untouched, for the next start to ask again.
       if (answer == kButtonNone) return {};
       if (answer != kButtonYes) {
-        seams_.log.LogEvent(task.Description, "Missed task skipped");
-        task_skipped_ = true;
-      }
-    } else if (task.UserSkip) {
-      const DialogButton answer = Ask(task, " is due to run.  Run it now?", "Confirm Task");
-      if (answer == kButtonNone) return {};
-      if (answer != kButtonYes) {
-        seams_.log.LogEvent(task.Description, "Task skipped");
+        seams_.log.LogEvent(task.Description, question == RunQuestion::kMissed
+                                                  ? "Missed task skipped"
+                                                  : "Task skipped");
         task_skipped_ = true;
       }
     }

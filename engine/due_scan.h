@@ -39,8 +39,6 @@ class DueScan {
  private:
   void ShowNextTask(const Schedule& task);
   Status HandleDueTask();
-  // Yes, No, or kButtonNone when the box was closed unanswered.
-  DialogButton Ask(const Schedule& task, const char* question, const char* caption);
   // Stores the handled occurrence in one transaction: the rescheduled (or
   // removed) task, its last-run fields, its exceptions' shifted copy and the
   // history copy. A finished "Once" task whose script must still be queued

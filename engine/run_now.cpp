@@ -18,20 +18,20 @@ RunQuestion QuestionBeforeRun(const Schedule& task, Date today) {
   return RunQuestion::kNone;
 }
 
-bool AskToRun(const Schedule& task, RunQuestion question, Dialogs& dialogs) {
-  if (question == RunQuestion::kNone) return true;
+DialogButton AskToRun(const Schedule& task, RunQuestion question, Dialogs& dialogs) {
+  if (question == RunQuestion::kNone) return kButtonYes;
   const bool missed = question == RunQuestion::kMissed;
   const DialogButton answer = dialogs.Show(
       {std::string(TrimRight(task.Description)) +
            (missed ? kMissedTaskQuestion : kConfirmTaskQuestion),
        missed ? kMissedTaskCaption : kConfirmTaskCaption, DialogIcon::kExclamation,
        kButtonYes | kButtonNo, kButtonNo});
-  return answer == kButtonYes;
+  return answer;
 }
 
 bool RunNow(Schedule& task, const EngineSeams& seams) {
   if (task.Alarm) SoundAlarm(task, seams.sound);
-  if (!AskToRun(task, QuestionBeforeRun(task, seams.clock.Today()), seams.dialogs))
+  if (AskToRun(task, QuestionBeforeRun(task, seams.clock.Today()), seams.dialogs) != kButtonYes)
     return false;
   const Moment now = CurrentMoment(seams.clock);   // after any question
   task.LastRunDate = now.date;

@@ -21,9 +21,10 @@ enum class RunQuestion { kNone, kMissed, kConfirm };
 // option to skip it.
 RunQuestion QuestionBeforeRun(const Schedule& task, Date today);
 
-// Asks `question` about `task` (Yes and No, No the default); true for Yes and
-// for kNone, which asks nothing.
-bool AskToRun(const Schedule& task, RunQuestion question, Dialogs& dialogs);
+// Asks `question` about `task` (Yes and No, No the default) and returns the
+// answer: kButtonYes for kNone, which asks nothing, and kButtonNone when the
+// box was closed unanswered (the program is stopping).
+DialogButton AskToRun(const Schedule& task, RunQuestion question, Dialogs& dialogs);
 
 // Runs `task` at once, as the user's "Run Now": sounds its alarm, asks the
 // question above, then (unless the answer is No) hands its message to the

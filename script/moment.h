@@ -1,17 +1,13 @@
 #pragma once
 
+#include "engine/calendar.h"
 #include "platform/date_time.h"
 
 namespace vtsk {
 
-// A standard date with a standard time. The script queue keeps every due
-// moment and deadline as one of these; {0, 0} means "none".
-struct Moment {
-  Date date = 0;
-  Time time = 0;
-  bool IsZero() const { return date == 0 && time == 0; }
-  friend bool operator==(const Moment&, const Moment&) = default;
-};
+// The script queue keeps every due moment and deadline as the calendar's
+// Moment; {0, 0} means "none".
+inline bool IsNoMoment(Moment m) { return m == Moment{}; }
 
 // Moves time overflow past 23:59:59.99 into following days (a time of
 // 8640001 is 00:00:00.00 of the next day), and a time below 1 into the day

@@ -62,7 +62,7 @@ bool ProgramActions::WaitForProgramEnd(const ScriptEntry& entry) {
   const ProcessStatus status = seams_.processes.Poll(process_);
   if (status.state == ProcessState::kRunning) {
     const Moment now{seams_.clock.Today(), seams_.clock.Now()};
-    if (entry.deadline.IsZero() || !IsAfter(now, entry.deadline)) return true;
+    if (IsNoMoment(entry.deadline) || !IsAfter(now, entry.deadline)) return true;
   }
   Forget();
   return false;

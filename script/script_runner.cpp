@@ -45,7 +45,7 @@ void ScriptRunner::ScriptTick() {
   ScriptEntry& head = queue_.head();
   if (now.date < head.due.date) return;
   if (ActionFromName(head.item.Action) == ScriptAction::kWait && WaitIsOr(head.item) &&
-      head.deadline.IsZero())
+      IsNoMoment(head.deadline))
     head.deadline = Later(now, static_cast<long long>(head.item.SecondsToWait) * 100);
   if (now.date > head.due.date || now.time > head.due.time) {
     ExecuteHead();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/status.h"
+#include "settings/advance_warning.h"
 #include "settings/config_store.h"
 #include "settings/settings.h"
 
@@ -58,16 +59,8 @@ inline constexpr std::string_view kDateFormatChangedMessage =
     "re-open windows, or exit and restart Vantaskel to view information using the new "
     "date format.";
 
-// Reads section "Warning" of VTSK.INI: when its entry "Active" is not
-// blank, accepting a task's next date fills the advance warning `days`
-// days and `hundredths` hundredths of a second earlier.
-struct AdvanceWarningDefaults {
-  bool active = false;
-  std::int32_t days = 0;
-  std::int32_t hundredths = 0;
-  friend bool operator==(const AdvanceWarningDefaults&,
-                         const AdvanceWarningDefaults&) = default;
-};
+// Reads section "Warning" of VTSK.INI (see AdvanceWarningDefaults); a
+// missing or unreadable file gives the defaults.
 AdvanceWarningDefaults ReadAdvanceWarningDefaults(const Paths& paths);
 
 // Writes the program's version text under "Version" (at every start).

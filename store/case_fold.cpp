@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "platform/utf8.h"
+
 namespace vtsk {
 namespace {
 
@@ -171,22 +173,7 @@ std::string FoldText(std::string_view text) {
       out.push_back(text[start]);
       continue;
     }
-    const char32_t f = FoldCase(c);
-    if (f < 0x80) {
-      out.push_back(static_cast<char>(f));
-    } else if (f < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (f >> 6)));
-      out.push_back(static_cast<char>(0x80 | (f & 0x3F)));
-    } else if (f < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (f >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((f >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (f & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (f >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((f >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((f >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (f & 0x3F)));
-    }
+    AppendUtf8(FoldCase(c), out);
   }
   return out;
 }

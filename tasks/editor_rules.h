@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/date_time.h"
+#include "settings/advance_warning.h"
 #include "store/schedule.h"
 
 namespace vtsk {
@@ -89,14 +90,6 @@ void ResetCopiedTask(Schedule& task);
 // "Date given does not match schedule type." when the next date is set and
 // does not fit the schedule type; nullopt otherwise.
 std::optional<std::string_view> DateWarning(const Schedule& task);
-
-// The "Warning" section of VTSK.INI: whether new dates get an advance
-// warning, and how long before the task.
-struct AdvanceWarningDefaults {
-  bool active = false;   // the entry "Active" is not blank
-  int days = 0;          // "Date"
-  int hundredths = 0;    // "Time"
-};
 
 // Next date accepted: with the defaults active and a next date set, the
 // advance warning is put `days` days and `hundredths` before the task. A

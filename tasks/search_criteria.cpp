@@ -4,52 +4,68 @@
 
 #include "engine/calendar.h"
 #include "engine/engine_text.h"
+#include "store/case_fold.h"
 
 namespace vtsk {
 namespace {
 
 using engine_text::TrimRight;
 
-// The store's keys order texts by SQLite's NOCASE rule: ASCII letters folded
-// to lower case, then byte order. Comparing the same way keeps a scan along
-// a key and a full scan in agreement. Trailing blanks never count.
-inline unsigned char Fold(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
-inline bool SameFolded(char a, char b) { return Fold(a) == Fold(b); }
-
+// Texts are compared by the store's one case rule (store/case_fold.h), the
+// rule its keys are ordered by, so a scan along a key and a full scan agree
+// for every letter ("Büro" is "BÜRO"). Trailing blanks never count.
 int CompareText(std::string_view a, std::string_view b) {
-  a = TrimRight(a);
-  b = TrimRight(b);
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char x = Fold(a[i]);
-    const unsigned char y = Fold(b[i]);
-    if (x != y) return x < y ? -1 : 1;
+  return CompareFolded(TrimRight(a), TrimRight(b));
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The folded code points of `text`, read the way CompareFolded reads them
+// (a malformed byte is a code point of its own that no letter equals).
+std::u32string FoldedCodePoints(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) out.push_back(FoldCase(NextCodePoint(text, &at)));
+  return out;
+}
+
+// Runs `test(value, part, same)` on the two texts trimmed and case-folded.
+// ASCII texts, the usual case, are compared in place: no character outside
+// ASCII is involved, and ASCII letters fold to lower case.
+template <typename Test>
+bool OnFolded(std::string_view value, std::string_view part, Test test) {
+  value = TrimRight(value);
+  part = TrimRight(part);
+  if (IsAscii(value) && IsAscii(part)) {
+    return test(value, part, [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
   }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+  const std::u32string folded_value = FoldedCodePoints(value);
+  const std::u32string folded_part = FoldedCodePoints(part);
+  return test(std::u32string_view(folded_value), std::u32string_view(folded_part),
+              [](char32_t a, char32_t b) { return a == b; });
 }
 
 bool BeginsWith(std::string_view value, std::string_view part) {
-  value = TrimRight(value);
-  part = TrimRight(part);
-  return part.size() <= value.size() &&
-         std::equal(part.begin(), part.end(), value.begin(), SameFolded);
+  return OnFolded(value, part, [](auto v, auto p, auto same) {
+    return p.size() <= v.size() && std::equal(p.begin(), p.end(), v.begin(), same);
+  });
 }
 
 bool EndsWith(std::string_view value, std::string_view part) {
-  value = TrimRight(value);
-  part = TrimRight(part);
-  return part.size() <= value.size() &&
-         std::equal(part.begin(), part.end(), value.end() - part.size(), SameFolded);
+  return OnFolded(value, part, [](auto v, auto p, auto same) {
+    return p.size() <= v.size() && std::equal(p.begin(), p.end(), v.end() - p.size(), same);
+  });
 }
 
 bool Contains(std::string_view value, std::string_view part) {
-  value = TrimRight(value);
-  part = TrimRight(part);
-  return std::search(value.begin(), value.end(), part.begin(), part.end(), SameFolded) !=
-         value.end() || part.empty();
+  return OnFolded(value, part, [](auto v, auto p, auto same) {
+    return std::search(v.begin(), v.end(), p.begin(), p.end(), same) != v.end() || p.empty();
+  });
 }
 
 int CompareNumber(std::int64_t a, std::int64_t b) { return a < b ? -1 : a > b ? 1 : 0; }

@@ -118,8 +118,8 @@ struct Criterion {
 Criterion CriterionFrom(const Schedule& example, SearchField field, MatchType match);
 
 // Whether `value` of a field meets the criterion. Texts compare without
-// regard to case the way the store's keys order them (ASCII letters), with
-// trailing blanks ignored; numbers, dates and times as numbers; ranges
+// regard to case by the rule the store's keys are ordered by (every letter
+// folded, see store/case_fold.h), with trailing blanks ignored; numbers, dates and times as numbers; ranges
 // include both limits. A date of 0 (none) meets none of the calendar types.
 // kIgnore always matches.
 bool Matches(const Criterion& criterion, const FieldValue& value);

@@ -10,6 +10,7 @@
 #include "app/cli/change_lines.h"
 #include "app/cli/command_handlers.h"
 #include "app/cli/task_change.h"
+#include "app/program/program.h"
 #include "platform/linux/system_clock.h"
 
 namespace vtsk::cli {
@@ -234,7 +235,7 @@ int Main(int argc, char** argv) {
     if (w == "--help" || w == "-h") {
       help = true;
     } else if (w == "--version") {
-      std::printf("vtsk %s\n", kVersionText.data());
+      std::printf("vtsk %s\n", kProgramVersionText.data());
       return kExitOk;
     } else if (w == "--") {
       ++at;

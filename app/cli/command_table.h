@@ -12,9 +12,6 @@
 namespace vtsk::cli {
 
 inline constexpr std::string_view kProgramName = "vtsk";
-// The program's version: the project's, one number for every program and
-// for the Version setting.
-inline constexpr std::string_view kVersionText = VTSK_VERSION;
 
 struct Command {
   std::string_view name;

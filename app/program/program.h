@@ -33,7 +33,9 @@
 namespace vtsk {
 
 inline constexpr std::string_view kProductTitle = "Vantaskel";
-inline constexpr std::string_view kProgramVersionText = "1.5a";
+// The project's version text, for the caption, the Version setting and
+// vtsk --version.
+inline constexpr std::string_view kProgramVersionText = VTSK_VERSION;
 
 // The platform objects a front end hands to the program. All must outlive
 // the Program.

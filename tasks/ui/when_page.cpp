@@ -321,6 +321,17 @@ bool WhenPage::AcceptTime(bool show_boxes) {
   return true;
 }
 
+bool WhenPage::ClearLateWarning(bool show_boxes) {
+  if (!show_boxes || !ClearLateAdvanceWarning(task_)) return true;
+  Show();
+  accepting_ = true;
+  QPointer<WhenPage> self(this);
+  context_.form.dialogs.Message(std::string(task_text::kWarningAfterTask), "");
+  if (!self) return false;
+  accepting_ = false;
+  return true;
+}
+
 bool WhenPage::AcceptWarnDate(bool show_boxes) {
   std::string error;
   const std::optional<Date> date = ReadDate(warn_date_->text(), context_.form, &error);
@@ -329,14 +340,7 @@ bool WhenPage::AcceptWarnDate(bool show_boxes) {
     return false;
   }
   task_.AdvanceWarnDate = *date;
-  if (show_boxes && ClearLateAdvanceWarning(task_)) {
-    Show();
-    accepting_ = true;
-    QPointer<WhenPage> self(this);
-    context_.form.dialogs.Message(std::string(task_text::kWarningAfterTask), "");
-    if (!self) return true;
-    accepting_ = false;
-  }
+  if (!ClearLateWarning(show_boxes)) return true;
   emit edited();
   return true;
 }
@@ -352,14 +356,7 @@ bool WhenPage::AcceptWarnTime(bool show_boxes) {
     return false;
   }
   task_.AdvanceWarnTime = *time;
-  if (show_boxes && ClearLateAdvanceWarning(task_)) {
-    Show();
-    accepting_ = true;
-    QPointer<WhenPage> self(this);
-    context_.form.dialogs.Message(std::string(task_text::kWarningAfterTask), "");
-    if (!self) return true;
-    accepting_ = false;
-  }
+  if (!ClearLateWarning(show_boxes)) return true;
   emit edited();
   return true;
 }

@@ -50,6 +50,10 @@ class WhenPage : public EditorPage {
   bool AcceptTime(bool show_boxes);
   bool AcceptWarnDate(bool show_boxes);
   bool AcceptWarnTime(bool show_boxes);
+  // After an advance warning entry: a warning later than the task is
+  // cleared and, with boxes, the user told. Returns false when the page was
+  // destroyed while the box was open.
+  bool ClearLateWarning(bool show_boxes);
   void PickDate(bool advance_warning);
   void OpenExceptions();
   void BadEntry(QLineEdit* edit, const std::string& label, const std::string& reason);

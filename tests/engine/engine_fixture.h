@@ -20,6 +20,7 @@
 #include "store/store.h"
 #include "store/table.h"
 #include "tests/engine/engine_fakes.h"
+#include "tests/schedule_rows.h"
 
 namespace vtsk {
 
@@ -74,20 +75,9 @@ class EngineTest : public testing::Test {
     table.rec.Annual = annual;
     ASSERT_TRUE(table.Add().ok());
   }
-  std::optional<Schedule> Task(std::int32_t id) {
-    Table<Schedule> table(db());
-    table.rec.ID = id;
-    if (!table.Get(Schedule::KeyID).ok()) return std::nullopt;
-    return table.rec;
-  }
+  std::optional<Schedule> Task(std::int32_t id) { return test_support::TaskById(db(), id); }
   // Every row in task-number order.
-  std::vector<Schedule> AllTasks() {
-    std::vector<Schedule> rows;
-    Table<Schedule> table(db());
-    table.SetFirst(Schedule::KeyID);
-    while (table.Next().ok()) rows.push_back(table.rec);
-    return rows;
-  }
+  std::vector<Schedule> AllTasks() { return test_support::AllTaskRows(db()); }
   std::vector<Schedule> HistoryCopies() {
     std::vector<Schedule> rows;
     for (const Schedule& s : AllTasks())

@@ -4,8 +4,8 @@
 
 namespace vtsk::program_test {
 
-// Kept apart from engine/calendar.h, whose Moment clashes with the script
-// runner's in one translation unit.
+// Short date and time makers for the program's tests: a calendar date, and
+// hours and minutes as a stored time.
 Date DateOf(int month, int day, int year);
 Time TimeOf(int hours, int minutes);
 inline constexpr Time kMinute = 6000;

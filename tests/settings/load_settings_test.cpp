@@ -13,6 +13,7 @@
 #include "settings/ini_file.h"
 #include "store/store.h"
 #include "store/table.h"
+#include "tasks/editor_rules.h"
 
 namespace vtsk {
 namespace {
@@ -379,6 +380,16 @@ TEST_F(ConfigTest, AdvanceWarningDefaultsFromTheWarningSection) {
   EXPECT_EQ(ReadAdvanceWarningDefaults(paths_), AdvanceWarningDefaults{});
   WriteIni("VTSK.INI", "[Warning]\nActive=1\nDate=1\nTime=0\n");
   EXPECT_EQ(ReadAdvanceWarningDefaults(paths_), (AdvanceWarningDefaults{true, 1, 0}));
+}
+
+TEST_F(ConfigTest, TheDefaultsReadFillTheEditorsAdvanceWarning) {
+  WriteIni("VTSK.INI", "[Warning]\nActive=x\nDate=2\nTime=100\n");
+  Schedule task;
+  task.Date = 1000;
+  task.Time = 5001;
+  ASSERT_TRUE(FillAdvanceWarning(task, ReadAdvanceWarningDefaults(paths_)));
+  EXPECT_EQ(task.AdvanceWarnDate, 998);
+  EXPECT_EQ(task.AdvanceWarnTime, 4901);
 }
 
 }  // namespace

@@ -120,7 +120,9 @@ TEST_F(ScheduleSearchTest, IndexedSearchFindsWhatAFullScanFinds) {
   std::mt19937 random(20240301);
   auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const std::vector<std::string> words = {"", "alpha", "Alpha", "ALPHA beta", "beta", "Beta 2",
-                                          "gamma", "report", "Report X", "zeta", "_under", "é t"};
+                                          "gamma", "report", "Report X", "zeta", "_under", "é t",
+                                          "Büro", "BÜRO 2", "büro", "Bus", "ΣΟΦΊΑ", "σοφία x",
+                                          "\u212A", "k", "Ärger", "zz"};
   const std::vector<std::string> types = {"Run Program", "Display Message", "Both", "None", ""};
   const Date base = MakeDate(12, 20, 2023);
   for (int id = 1; id <= 400; ++id) {

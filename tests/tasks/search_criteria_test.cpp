@@ -62,6 +62,17 @@ TEST(SearchMatcher, TextMatchTypes) {
       {Text(SearchField::kCategory, M::kBegins, "ho"), "Home", false},   // options: = and <> only
       {Text(SearchField::kMessage, M::kMore, "a"), "b", false},          // text: no order types
       {Text(s, M::kIgnore, "anything"), "Phone", true},
+      // Every letter folds, as the store's keys fold them.
+      {Text(s, M::kEquals, "BÜRO"), "Büro", true},
+      {Text(s, M::kEquals, "ΣΟΦΊΑ"), "σοφία", true},
+      {Text(s, M::kEquals, "STRASSE"), "Straße", false},   // one letter to one letter only
+      {Text(s, M::kBegins, "bü"), "BÜRO Miete", true},
+      {Text(s, M::kEnds, "MIETE"), "Büro miete", true},
+      {Text(s, M::kContains, "ÜR"), "das Büro", true},
+      {Text(s, M::kContains, "k"), "5 \u212A", true},        // the Kelvin sign is a k
+      {Text(s, M::kLess, "büro"), "BÜRN", true},
+      {Text(s, M::kMore, "BUZ"), "bü", true},             // ü after every ASCII letter
+      {Text(s, M::kBegins, "B\xC3"), "Büro", false},     // a cut character is no prefix
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << InfoOf(c.c.match).text << " '" << c.c.text << "' on '"

@@ -17,6 +17,7 @@
 #include "store/scripting.h"
 #include "store/store.h"
 #include "store/table.h"
+#include "tests/schedule_rows.h"
 
 namespace vtsk {
 
@@ -71,19 +72,8 @@ class TasksTest : public testing::Test {
     table.rec.Keystrokes = std::move(keys);
     ASSERT_TRUE(table.Add().ok());
   }
-  std::optional<Schedule> Task(std::int32_t id) {
-    Table<Schedule> table(db());
-    table.rec.ID = id;
-    if (!table.Get(Schedule::KeyID).ok()) return std::nullopt;
-    return table.rec;
-  }
-  std::vector<Schedule> AllTasks() {
-    std::vector<Schedule> rows;
-    Table<Schedule> table(db());
-    table.SetFirst(Schedule::KeyID);
-    while (table.Next().ok()) rows.push_back(table.rec);
-    return rows;
-  }
+  std::optional<Schedule> Task(std::int32_t id) { return test_support::TaskById(db(), id); }
+  std::vector<Schedule> AllTasks() { return test_support::AllTaskRows(db()); }
   std::vector<std::string> ScriptOf(std::int32_t id) {
     std::vector<std::string> keys;
     Table<Scripting> table(db());

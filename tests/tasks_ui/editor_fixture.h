@@ -22,6 +22,7 @@
 #include "store/table.h"
 #include "tasks/ui/editor_context.h"
 #include "tests/shell/looping_dialogs.h"
+#include "tests/schedule_rows.h"
 #include "tests/temp_folder.h"
 
 namespace vtsk {
@@ -53,13 +54,7 @@ class EditorTest : public testing::Test {
     EXPECT_TRUE(table.Add().ok());
     return table.Pointer();
   }
-  std::vector<Schedule> AllTasks() {
-    std::vector<Schedule> rows;
-    Table<Schedule> table(db());
-    table.SetFirst(Schedule::KeyID);
-    while (table.Next().ok()) rows.push_back(table.rec);
-    return rows;
-  }
+  std::vector<Schedule> AllTasks() { return test_support::AllTaskRows(db()); }
 
   static Schedule MondayTask(std::int32_t id) {
     Schedule task;

@@ -295,7 +295,10 @@ TEST_F(UpdateScheduleTest, CopyGetsItsOwnScriptLinesAndCancelRemovesThem) {
 }
 
 TEST_F(UpdateScheduleTest, PreviewShowsWhatTheSavedTaskWillRun) {
+  // A Saturday task shifted to Monday, a day its own rule does not run on
+  // (a copy onto one of its own runs would not be made).
   Schedule task = MondayTask(1);
+  task.Monday = false;
   task.Saturday = true;
   task.Date = MakeDate(3, 2, 2024);   // a Saturday
   task.ExceptWeekends = true;
