@@ -1,6 +1,7 @@
 #include "shell/desktop_program.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -101,20 +102,29 @@ Status DesktopProgram::Open() {
   ipc_ = std::make_unique<DBusIpc>(report);
   processes_ = std::make_unique<PosixProcesses>(report);
   sound_ = std::make_unique<CanberraSound>(report);
-  reminders_ = std::make_unique<BoxReminders>(registry_);
 
   ProgramSetup program_setup;
   program_setup.program_name = "vantaskel";
   program_setup.windows_available = desktop;
   program_setup.tray_available = FrameTray::HostAvailable();
   program_setup.report = report;
-  const ProgramSeams seams{*setup_.clock, *setup_.dialogs, *this,   *reminders_,
+  const ProgramSeams seams{*setup_.clock, *setup_.dialogs, *this,   late_reminders_,
                            *windows_,     *keyboard_,      *ipc_,   *processes_,
                            *setup_.shell, *sound_};
   if (Status s = Program::Open(setup_.paths, seams, std::move(program_setup), &program_);
       !s.ok()) {
     return s;
   }
+  // The reminder windows: each also sent as a desktop notification, the
+  // ordinary one reopening where it was last closed.
+  placement_ = std::make_unique<SavedPlacement>(IniPath(setup_.paths, kPositionFile));
+  notifier_ = std::make_unique<ReminderNotifier>(QDBusConnection::sessionBus());
+  reminders_ = std::make_unique<QtReminders>(
+      QtReminderSeams{program_->db(), *setup_.clock, *sound_, *setup_.dialogs, program_->log(),
+                      *setup_.shell, program_->settings()});
+  reminders_->SetPlacement(*placement_);
+  reminders_->SetNotifier(notifier_.get());
+  late_reminders_.Set(reminders_.get());
   // The clipboard saver's check runs first in every tick.
   clipboard_saver_ = std::make_unique<ClipboardSaver>(program_->db(), program_->settings(),
                                                       *setup_.clock);
@@ -239,6 +249,7 @@ void DesktopProgram::FinishClose() {
   closing_ = true;
   closed_ = true;
   timer_.stop();
+  if (reminders_) reminders_->CloseAll();
   registry_.CloseAll();
   if (tray_) tray_->Remove();
   if (program_) {

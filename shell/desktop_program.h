@@ -13,7 +13,10 @@
 #include "platform/frame.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
-#include "shell/box_reminders.h"
+#include "shell/late_reminders.h"
+#include "shell/reminders/qt_reminders.h"
+#include "shell/reminders/reminder_notifier.h"
+#include "shell/saved_placement.h"
 #include "shell/frame_tray.h"
 #include "shell/main_frame.h"
 #include "shell/window_registry.h"
@@ -71,6 +74,7 @@ class DesktopProgram final : public QObject, private Frame {
 
   MainFrame& frame() { return *frame_; }
   FrameTray& tray() { return *tray_; }
+  QtReminders& reminders() { return *reminders_; }
   Program& program() { return *program_; }
   WindowRegistry& registry() { return registry_; }
   QTimer& timer() { return timer_; }
@@ -112,7 +116,10 @@ class DesktopProgram final : public QObject, private Frame {
   std::unique_ptr<Processes> processes_;
   std::unique_ptr<Sound> sound_;
   WindowRegistry registry_;
-  std::unique_ptr<BoxReminders> reminders_;
+  LateReminders late_reminders_;
+  std::unique_ptr<SavedPlacement> placement_;
+  std::unique_ptr<ReminderNotifier> notifier_;
+  std::unique_ptr<QtReminders> reminders_;
   std::unique_ptr<MainFrame> frame_;
   std::unique_ptr<FrameTray> tray_;
   std::unique_ptr<Program> program_;

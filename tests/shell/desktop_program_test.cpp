@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
@@ -310,20 +311,44 @@ TEST_F(DesktopProgramTest, AboutBoxIsOwnWindowWithCaptionAndFolder) {
   EXPECT_FALSE(about->isVisible()) << "closed with the program";
 }
 
-TEST_F(DesktopProgramTest, ReminderIsANonModalBoxCountedUntilClosed) {
+// The open reminder windows of the program.
+std::vector<QWidget*> ReminderWindows() {
+  std::vector<QWidget*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("ShowMessage") && w->isVisible()) found.push_back(w);
+  return found;
+}
+
+TEST_F(DesktopProgramTest, ReminderWindowIsNonModalCountedUntilClosedAndKeepsItsPlace) {
   AddTask(/*confirm=*/false, "Display Message");
   DesktopProgram& desktop = Start(dialogs_);
   desktop.RunTick();
-  QMessageBox* reminder = nullptr;
-  for (QWidget* w : desktop.registry().Windows())
-    if (w->objectName() == QStringLiteral("Reminder")) reminder = qobject_cast<QMessageBox*>(w);
-  ASSERT_NE(reminder, nullptr);
+  ASSERT_EQ(ReminderWindows().size(), 1u);
+  QWidget* reminder = ReminderWindows().front();
   EXPECT_EQ(reminder->windowTitle(), QStringLiteral("Backup"));
-  EXPECT_EQ(reminder->text(), QStringLiteral("Check the tapes"));
+  auto* text = reminder->findChild<QPlainTextEdit*>(QStringLiteral("Message"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("Check the tapes"));
   EXPECT_FALSE(reminder->isModal());
   EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(desktop.reminders().OpenCount(), 1);
+  reminder->move(reminder->pos() + QPoint(17, 11));
   reminder->close();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.registry().Windows().empty(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.reminders().OpenCount() == 0; }, 2000));
+  std::ifstream positions(IniPath(paths_, ".\\POSITION.INI"));
+  std::stringstream saved;
+  saved << positions.rdbuf();
+  EXPECT_NE(saved.str().find("[ShowMessage]"), std::string::npos) << saved.str();
+}
+
+TEST_F(DesktopProgramTest, ReminderWindowsCloseWithTheProgram) {
+  AddTask(/*confirm=*/false, "Display Message");
+  DesktopProgram& desktop = Start(dialogs_);
+  desktop.RunTick();
+  ASSERT_EQ(ReminderWindows().size(), 1u);
+  desktop.Close();
+  QApplication::processEvents();
+  EXPECT_TRUE(ReminderWindows().empty());
 }
 
 TEST_F(DesktopProgramTest, ClipboardChangesAreSavedExceptSecrets) {
