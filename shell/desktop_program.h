@@ -17,6 +17,7 @@
 #include "shell/reminders/qt_reminders.h"
 #include "shell/reminders/reminder_notifier.h"
 #include "shell/saved_placement.h"
+#include "shell/desktop_windows.h"
 #include "shell/frame_tray.h"
 #include "shell/main_frame.h"
 #include "shell/window_registry.h"
@@ -75,6 +76,7 @@ class DesktopProgram final : public QObject, private Frame {
   MainFrame& frame() { return *frame_; }
   FrameTray& tray() { return *tray_; }
   QtReminders& reminders() { return *reminders_; }
+  DesktopWindows& windows() { return *windows_opened_; }
   Program& program() { return *program_; }
   WindowRegistry& registry() { return registry_; }
   QTimer& timer() { return timer_; }
@@ -101,6 +103,7 @@ class DesktopProgram final : public QObject, private Frame {
   void InstallCommands();
   void StartUpSteps();
   void FinishClose();
+  void OpenSetup();
   void OpenHelp(const char* page);
   void ShowAbout();
   bool NoTrayWanted() const;
@@ -123,6 +126,8 @@ class DesktopProgram final : public QObject, private Frame {
   std::unique_ptr<MainFrame> frame_;
   std::unique_ptr<FrameTray> tray_;
   std::unique_ptr<Program> program_;
+  std::unique_ptr<DesktopWindows> windows_opened_;
+  QPointer<QWidget> setup_window_;
   std::unique_ptr<ClipboardSaver> clipboard_saver_;
   ClipboardWatch* clipboard_watch_ = nullptr;
   StopSignals* stop_signals_ = nullptr;

@@ -11,12 +11,14 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -190,8 +192,9 @@ TEST_F(DesktopProgramTest, MenuItemsWithoutWindowsAreDisabledAndTipsShowInZoneOn
     FrameCommand command;
     bool enabled;
   } cases[] = {
-      {FrameCommand::kSetup, false},       {FrameCommand::kViewLog, false},
-      {FrameCommand::kAddMessage, false},  {FrameCommand::kReportDateOrder, false},
+      {FrameCommand::kSetup, true},        {FrameCommand::kViewLog, false},
+      {FrameCommand::kAddMessage, true},   {FrameCommand::kReportDateOrder, false},
+      {FrameCommand::kExportToDo, false},  {FrameCommand::kImportSchedule, false},
       {FrameCommand::kExit, true},         {FrameCommand::kAbout, true},
       {FrameCommand::kTile, true},         {FrameCommand::kHelpContents, true},
       {FrameCommand::kViewSchedule, true},   // the handler this test set
@@ -349,6 +352,110 @@ TEST_F(DesktopProgramTest, ReminderWindowsCloseWithTheProgram) {
   desktop.Close();
   QApplication::processEvents();
   EXPECT_TRUE(ReminderWindows().empty());
+}
+
+// The visible top-level window named `name`, or null.
+QWidget* OpenWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+  return nullptr;
+}
+
+TEST_F(DesktopProgramTest, EachWiredCommandOpensItsWindowInTheWindowList) {
+  DesktopProgram& desktop = Start(dialogs_);
+  const struct {
+    FrameCommand command;
+    const char* window;
+    const char* title;   // how it starts; nullptr: not checked
+  } cases[] = {
+      {FrameCommand::kSetup, "Setup", "Vantaskel Setup (Preferences)"},
+      {FrameCommand::kAddMessage, "UpdateSchedule", nullptr},
+      {FrameCommand::kAddProgram, "UpdateSchedule", nullptr},
+      {FrameCommand::kGenericAdd, "UpdateSchedule", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    desktop.frame().ActionsFor(c.command).front()->trigger();
+    QWidget* window = OpenWindow(c.window);
+    ASSERT_NE(window, nullptr);
+    if (c.title) EXPECT_TRUE(window->windowTitle().startsWith(QLatin1String(c.title)));
+    const std::vector<QWidget*> listed = desktop.registry().Windows();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), window), listed.end());
+    window->close();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(desktop.frame().ActionsFor(FrameCommand::kPrintSetup).front()->isEnabled());
+}
+
+TEST_F(DesktopProgramTest, ViewScheduleOpensTheBrowserOnceAndItsEditorOpensTheScriptList) {
+  AddTask(/*confirm=*/false, "Run Program");
+  DesktopSetup setup;
+  setup.paths = paths_;
+  setup.shell = &shell_;
+  setup.clock = &clock_;
+  setup.dialogs = &dialogs_;
+  setup.watch_stop_signals = false;
+  program_ = std::make_unique<DesktopProgram>(std::move(setup));
+  ASSERT_TRUE(program_->Open().ok());
+  program_->frame().ActionsFor(FrameCommand::kViewSchedule).front()->trigger();
+  QWidget* browser = OpenWindow("BrowseSchedule");
+  ASSERT_NE(browser, nullptr);
+  program_->frame().ActionsFor(FrameCommand::kViewSchedule).front()->trigger();
+  int browsers = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("BrowseSchedule") && w->isVisible()) ++browsers;
+  EXPECT_EQ(browsers, 1) << "asked again, the open browser comes to the front";
+
+  // A new task from the menu, then its script list from "&Scripting".
+  program_->frame().ActionsFor(FrameCommand::kAddProgram).front()->trigger();
+  QWidget* editor = OpenWindow("UpdateSchedule");
+  ASSERT_NE(editor, nullptr);
+  auto* scripting = editor->findChild<QPushButton*>(QStringLiteral("Scripting"));
+  ASSERT_NE(scripting, nullptr);
+  EXPECT_TRUE(scripting->isEnabled());
+  scripting->click();
+  QWidget* scripts = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("BrowseScripting") && w->isVisible()) scripts = w;
+  ASSERT_NE(scripts, nullptr);
+  EXPECT_EQ(scripts->windowTitle(), QStringLiteral("Scripting"));
+}
+
+TEST_F(DesktopProgramTest, AboutPictureOpensTheWindowTitlesOnlyWhileWindowsAreMonitored) {
+  DesktopProgram& desktop = Start(dialogs_);
+  for (const bool monitored : {false, true}) {
+    SCOPED_TRACE(monitored);
+    desktop.program().settings().Set<MonitorWindows>(monitored ? "Yes" : "");
+    desktop.frame().ActionsFor(FrameCommand::kAbout).front()->trigger();
+    QWidget* about = OpenWindow("AboutBox");
+    ASSERT_NE(about, nullptr);
+    QWidget* picture = about->findChild<QWidget*>(QStringLiteral("AboutPicture"));
+    ASSERT_NE(picture, nullptr);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QWidget* lookup = OpenWindow("BrowseWindowLookup");
+    EXPECT_EQ(lookup != nullptr, monitored);
+    if (lookup) lookup->close();
+    about->close();
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(DesktopProgramTest, StartUpRemovesNewTasksWhoseEditorNeverClosed) {
+  {
+    std::unique_ptr<Store> store;
+    FakeDialogs dialogs;
+    ASSERT_TRUE(OpenProgramStore(paths_.data_folder, {TableId::kSchedule}, dialogs, &store).ok());
+    Table<Schedule> table(store->Main());
+    table.rec.ID = 7;   // reserved by an editor, then the program was killed
+    ASSERT_TRUE(table.Add().ok());
+  }
+  AddTask(/*confirm=*/false);
+  DesktopProgram& desktop = Start(dialogs_);
+  std::vector<std::int32_t> ids;
+  Table<Schedule> table(desktop.program().db());
+  table.SetFirst(Schedule::KeyID);
+  while (table.Next().ok()) ids.push_back(table.rec.ID);
+  EXPECT_THAT(ids, ElementsAre(1));
 }
 
 TEST_F(DesktopProgramTest, ClipboardChangesAreSavedExceptSecrets) {
