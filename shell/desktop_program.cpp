@@ -18,7 +18,6 @@
 #include "shell/about_box.h"
 #include "shell/form/window_position.h"
 #include "shell/clipboard_watch.h"
-#include "shell/frame_position.h"
 #include "shell/stop_signals.h"
 #include "tasks/task_reservation.h"
 
@@ -145,7 +144,8 @@ Status DesktopProgram::Open() {
   connect(qApp, &QCoreApplication::aboutToQuit, this, &DesktopProgram::Close);
 
   InstallCommands();
-  RestoreWindowPosition(*frame_, IniPath(setup_.paths, kPositionFile), kFrameSection);
+  RestorePosition(*frame_, IniPath(setup_.paths, kPositionFile), kFrameSection,
+                  /*resizable=*/true);
   SetCaption(program_->Caption());
   program_->tick_plan().WriteDateAndTime();
   frame_->show();
@@ -275,7 +275,10 @@ void DesktopProgram::FinishClose() {
   registry_.CloseAll();
   if (tray_) tray_->Remove();
   if (program_) {
-    SaveWindowPosition(*frame_, IniPath(setup_.paths, kPositionFile), kFrameSection);
+    // Hidden in the tray, the frame keeps the place saved before.
+    if (frame_->isVisible()) {
+      SavePosition(*frame_, IniPath(setup_.paths, kPositionFile), kFrameSection);
+    }
     program_->Close();
   }
   frame_->set_may_close(true);

@@ -155,6 +155,7 @@ TEST_F(DesktopProgramTest, StartsWindowsInOrderLogsAndClosesOnce) {
   EXPECT_EQ(desktop.frame().Zone(3), QStringLiteral("Friday, March 1, 2024"));
   EXPECT_EQ(desktop.frame().Zone(4), QStringLiteral("9:00AM"));
   desktop.frame().setGeometry(120, 80, 600, 180);
+  const int left = desktop.frame().pos().x();   // the place includes the window's frame
 
   // The frame's close box asks the program to close; closing runs once.
   desktop.frame().close();
@@ -171,7 +172,7 @@ TEST_F(DesktopProgramTest, StartsWindowsInOrderLogsAndClosesOnce) {
   EXPECT_EQ(log.find("Exit Vantaskel", exited + 1), std::string::npos);
   const std::string positions = ReadAll(paths_.data_folder + "/POSITION.INI");
   EXPECT_THAT(positions, HasSubstr("[Main]"));
-  EXPECT_THAT(positions, HasSubstr("XPosit=120"));
+  EXPECT_THAT(positions, HasSubstr("XPosit=" + std::to_string(left)));
   EXPECT_THAT(positions, HasSubstr("Maximize=No"));
 }
 
