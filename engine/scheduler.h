@@ -35,6 +35,9 @@ class Scheduler {
   Status RunAdvanceWarningScan() {
     return db_.InTransaction() ? Status() : AdvanceWarningScan(schedule_, seams_);
   }
+  // What the scheduler runs with, for the windows that run a task at once.
+  const EngineSeams& seams() const { return seams_; }
+
   void RunHistoryExpiry() {
     if (!db_.InTransaction()) history_expiry_.Tick();
   }

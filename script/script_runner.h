@@ -43,6 +43,7 @@ class ScriptRunner final : public TaskScripts {
 
   bool HasEntries() const override { return !queue_.empty(); }
   const ScriptQueue& queue() const { return queue_; }
+  ScriptQueue& queue() { return queue_; }   // housekeeping's "clear the queue"
   // WindowWaitStart: when the head "Wait" began looking for its window.
   std::optional<Moment> window_wait_start() const { return window_wait_start_; }
   void set_options(const ScriptOptions& options) { options_ = options; }

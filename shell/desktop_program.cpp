@@ -1,6 +1,7 @@
 #include "shell/desktop_program.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -13,10 +14,12 @@
 #include "platform/linux/xtest_keyboard.h"
 #include "platform/qt/dbus_ipc.h"
 #include "settings/ini_file.h"
+#include "settings/ui/setup_window.h"
 #include "shell/about_box.h"
+#include "shell/form/window_position.h"
 #include "shell/clipboard_watch.h"
-#include "shell/frame_position.h"
 #include "shell/stop_signals.h"
+#include "tasks/task_reservation.h"
 
 namespace vtsk {
 
@@ -101,20 +104,34 @@ Status DesktopProgram::Open() {
   ipc_ = std::make_unique<DBusIpc>(report);
   processes_ = std::make_unique<PosixProcesses>(report);
   sound_ = std::make_unique<CanberraSound>(report);
-  reminders_ = std::make_unique<BoxReminders>(registry_);
 
   ProgramSetup program_setup;
   program_setup.program_name = "vantaskel";
   program_setup.windows_available = desktop;
   program_setup.tray_available = FrameTray::HostAvailable();
   program_setup.report = report;
-  const ProgramSeams seams{*setup_.clock, *setup_.dialogs, *this,   *reminders_,
+  const ProgramSeams seams{*setup_.clock, *setup_.dialogs, *this,   late_reminders_,
                            *windows_,     *keyboard_,      *ipc_,   *processes_,
                            *setup_.shell, *sound_};
   if (Status s = Program::Open(setup_.paths, seams, std::move(program_setup), &program_);
       !s.ok()) {
     return s;
   }
+  // The reminder windows: each also sent as a desktop notification, the
+  // ordinary one reopening where it was last closed.
+  placement_ = std::make_unique<SavedPlacement>(IniPath(setup_.paths, kPositionFile));
+  notifier_ = std::make_unique<ReminderNotifier>(QDBusConnection::sessionBus());
+  reminders_ = std::make_unique<QtReminders>(
+      QtReminderSeams{program_->db(), *setup_.clock, *sound_, *setup_.dialogs, program_->log(),
+                      *setup_.shell, program_->settings()});
+  reminders_->SetPlacement(*placement_);
+  reminders_->SetNotifier(notifier_.get());
+  late_reminders_.Set(reminders_.get());
+  const AdvanceWarningDefaults warning = ReadAdvanceWarningDefaults(setup_.paths);
+  windows_opened_ = std::make_unique<DesktopWindows>(DesktopWindowsSetup{
+      program_->store(), program_->settings(), program_->config(), program_->scheduler().seams(),
+      *setup_.dialogs, *sound_, *windows_, registry_, *frame_, program_->date_locale(),
+      program_->time_locale(), warning.active, warning.days, warning.hundredths});
   // The clipboard saver's check runs first in every tick.
   clipboard_saver_ = std::make_unique<ClipboardSaver>(program_->db(), program_->settings(),
                                                       *setup_.clock);
@@ -127,7 +144,8 @@ Status DesktopProgram::Open() {
   connect(qApp, &QCoreApplication::aboutToQuit, this, &DesktopProgram::Close);
 
   InstallCommands();
-  RestoreWindowPosition(*frame_, IniPath(setup_.paths, kPositionFile), kFrameSection);
+  RestorePosition(*frame_, IniPath(setup_.paths, kPositionFile), kFrameSection,
+                  /*resizable=*/true);
   SetCaption(program_->Caption());
   program_->tick_plan().WriteDateAndTime();
   frame_->show();
@@ -143,6 +161,16 @@ void DesktopProgram::InstallCommands() {
   SetHandler(FrameCommand::kTile, [this, area] { registry_.Tile(area()); });
   SetHandler(FrameCommand::kCascade, [this, area] { registry_.Cascade(area()); });
   SetHandler(FrameCommand::kArrangeIcons, [this] { registry_.ArrangeIcons(); });
+  // The windows that exist; a handler already set (by a test) stays.
+  if (!frame_->HasHandler(FrameCommand::kSetup)) {
+    SetHandler(FrameCommand::kSetup, [this] { OpenSetup(); });
+  }
+  for (FrameCommand command :
+       {FrameCommand::kPrintSetup, FrameCommand::kViewSchedule,
+        FrameCommand::kAddMessage, FrameCommand::kAddProgram, FrameCommand::kGenericAdd,
+        FrameCommand::kWindowLookup}) {
+    if (!frame_->HasHandler(command)) SetHandler(command, windows_opened_->HandlerFor(command));
+  }
   if (!setup_.manual_folder.empty()) {
     SetHandler(FrameCommand::kHelpContents, [this] { OpenHelp("index.html"); });
     SetHandler(FrameCommand::kHelpSearch, [this] { OpenHelp("search.html"); });
@@ -163,6 +191,10 @@ void DesktopProgram::StartUpSteps() {
     if (wanted) frame_->Run(command);
   if (settings.Get<StartUpMinimized>()) Minimise();
   program_->tick_plan().set_icon_wanted(std::string(kTrayIcon));
+  // New tasks whose editor never closed (the program was killed meanwhile).
+  if (Status s = RemoveAbandonedReservations(program_->db()); !s.ok()) {
+    setup_.report("Could not remove the unfinished new tasks: " + s.text());
+  }
   program_->Start();
   if (!program_->lock().held()) {
     // Said once; the frame stays usable for editing, and takes over the
@@ -239,15 +271,49 @@ void DesktopProgram::FinishClose() {
   closing_ = true;
   closed_ = true;
   timer_.stop();
+  if (reminders_) reminders_->CloseAll();
   registry_.CloseAll();
   if (tray_) tray_->Remove();
   if (program_) {
-    SaveWindowPosition(*frame_, IniPath(setup_.paths, kPositionFile), kFrameSection);
+    // Hidden in the tray, the frame keeps the place saved before.
+    if (frame_->isVisible()) {
+      SavePosition(*frame_, IniPath(setup_.paths, kPositionFile), kFrameSection);
+    }
     program_->Close();
   }
   frame_->set_may_close(true);
   frame_->hide();
   emit finished();
+}
+
+void DesktopProgram::OpenSetup() {
+  // One Setup window: asking again brings it to the front.
+  if (setup_window_) {
+    setup_window_->raise();
+    setup_window_->activateWindow();
+    return;
+  }
+  const std::string position_file = IniPath(setup_.paths, kPositionFile);
+  SetupSeams seams{program_->config(),
+                   program_->settings(),
+                   SystemLoginName,
+                   HousekeepingTargets{program_->db(), program_->runner().queue(),
+                                       program_->paths()},
+                   *setup_.dialogs,
+                   [this](const Settings& settings) {
+                     program_->ApplySettings();
+                     windows_opened_->SetDateFormat(settings.Get<DateFormat>());
+                   },
+                   [position_file](QWidget& window, std::string_view name) {
+                     RestorePosition(window, position_file, name, /*resizable=*/false);
+                   },
+                   [position_file](const QWidget& window, std::string_view name) {
+                     SavePosition(const_cast<QWidget&>(window), position_file, name);
+                   },
+                   program_->date_locale()};
+  auto* window = new SetupWindow(std::move(seams));
+  setup_window_ = window;
+  windows_opened_->Show(window);
 }
 
 void DesktopProgram::OpenHelp(const char* page) {

@@ -13,7 +13,11 @@
 #include "platform/frame.h"
 #include "platform/qt/qt_clock.h"
 #include "platform/qt/qt_dialogs.h"
-#include "shell/box_reminders.h"
+#include "shell/late_reminders.h"
+#include "shell/reminders/qt_reminders.h"
+#include "shell/reminders/reminder_notifier.h"
+#include "shell/saved_placement.h"
+#include "shell/desktop_windows.h"
 #include "shell/frame_tray.h"
 #include "shell/main_frame.h"
 #include "shell/window_registry.h"
@@ -71,6 +75,8 @@ class DesktopProgram final : public QObject, private Frame {
 
   MainFrame& frame() { return *frame_; }
   FrameTray& tray() { return *tray_; }
+  QtReminders& reminders() { return *reminders_; }
+  DesktopWindows& windows() { return *windows_opened_; }
   Program& program() { return *program_; }
   WindowRegistry& registry() { return registry_; }
   QTimer& timer() { return timer_; }
@@ -97,6 +103,7 @@ class DesktopProgram final : public QObject, private Frame {
   void InstallCommands();
   void StartUpSteps();
   void FinishClose();
+  void OpenSetup();
   void OpenHelp(const char* page);
   void ShowAbout();
   bool NoTrayWanted() const;
@@ -112,10 +119,15 @@ class DesktopProgram final : public QObject, private Frame {
   std::unique_ptr<Processes> processes_;
   std::unique_ptr<Sound> sound_;
   WindowRegistry registry_;
-  std::unique_ptr<BoxReminders> reminders_;
+  LateReminders late_reminders_;
+  std::unique_ptr<SavedPlacement> placement_;
+  std::unique_ptr<ReminderNotifier> notifier_;
+  std::unique_ptr<QtReminders> reminders_;
   std::unique_ptr<MainFrame> frame_;
   std::unique_ptr<FrameTray> tray_;
   std::unique_ptr<Program> program_;
+  std::unique_ptr<DesktopWindows> windows_opened_;
+  QPointer<QWidget> setup_window_;
   std::unique_ptr<ClipboardSaver> clipboard_saver_;
   ClipboardWatch* clipboard_watch_ = nullptr;
   StopSignals* stop_signals_ = nullptr;

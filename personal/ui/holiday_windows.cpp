@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/calendar.h"
+#include "engine/task_changes.h"
+#include "shell/form/form_logic.h"
 #include "shell/form/form_session.h"
 #include "shell/form/form_window.h"
 #include "shell/list/browse_window.h"
@@ -52,6 +54,76 @@ FormSpec<H> MakeUpdateSpec() {
   return spec;
 }
 
+// The holiday form, after which the tasks that skip holidays follow the
+// list: a holiday added, moved or removed re-applies the exceptions of the
+// tasks on the dates concerned. The form's own write has been committed by
+// then; the follow-up runs in its own transaction, and a failure is shown
+// once it has ended.
+class HolidayFormLogic final : public FormLogic {
+ public:
+  HolidayFormLogic(std::unique_ptr<FormLogic> form, Database& db, const Clock& clock,
+                   Dialogs& dialogs)
+      : form_(std::move(form)), db_(db), clock_(clock), dialogs_(dialogs) {}
+
+  std::string Procedure() const override { return form_->Procedure(); }
+  std::vector<InputDescription> Inputs() const override { return form_->Inputs(); }
+  std::string OkText() const override { return form_->OkText(); }
+  std::string CancelText() const override { return form_->CancelText(); }
+  bool Resizable() const override { return form_->Resizable(); }
+  bool Open(Request request, std::int64_t pointer) override {
+    request_ = request;
+    before_ = request == Request::kInsert ? 0 : DateAt(pointer);
+    const bool shown = form_->Open(request, pointer);
+    if (!shown && request == Request::kDelete && form_->GetResponse() == Response::kCompleted) {
+      Follow(0, before_);
+    }
+    return shown;
+  }
+  std::string Caption() const override { return form_->Caption(); }
+  bool ReadOnly() const override { return form_->ReadOnly(); }
+  std::vector<std::string> Texts() const override { return form_->Texts(); }
+  FormStep Ok(const std::vector<std::string>& texts) override {
+    const FormStep step = form_->Ok(texts);
+    const bool writes = request_ == Request::kInsert || request_ == Request::kChange;
+    if (writes && step.kind != FormStep::kStay && form_->GetResponse() == Response::kCompleted) {
+      const Date after = DateAt(form_->Pointer());
+      Follow(after, request_ == Request::kChange ? before_ : 0);
+      before_ = 0;   // "another": the next insert starts afresh
+    }
+    return step;
+  }
+  FormStep Cancel(const std::vector<std::string>& texts) override { return form_->Cancel(texts); }
+  std::optional<std::string> Recall(int index) const override { return form_->Recall(index); }
+  Response GetResponse() const override { return form_->GetResponse(); }
+  std::int64_t Pointer() const override { return form_->Pointer(); }
+
+ private:
+  Date DateAt(std::int64_t pointer) {
+    if (pointer == 0) return 0;
+    Table<H> holidays(db_);
+    return holidays.Reget(pointer).ok() ? holidays.rec.HolidayDate : 0;
+  }
+  void Follow(Date added, Date removed) {
+    if (added == 0 && removed == 0) return;
+    Table<Schedule> schedule(db_);
+    Table<H> holidays(db_);
+    const ExceptionContext context{holidays, db_, clock_, dialogs_};
+    constexpr int kLockWaitSeconds = 2;
+    if (Status s = HolidaysChanged(schedule, context, added, removed, kLockWaitSeconds); !s.ok()) {
+      dialogs_.Show({"The tasks that skip holidays could not be moved for this change: " +
+                         s.text() + ".",
+                     "Holidays", DialogIcon::kExclamation, kButtonOk, kButtonOk});
+    }
+  }
+
+  std::unique_ptr<FormLogic> form_;
+  Database& db_;
+  const Clock& clock_;
+  Dialogs& dialogs_;
+  Request request_ = Request::kView;
+  Date before_ = 0;
+};
+
 std::vector<CellText<H>> Cells(FormContext& context) {
   return {
       [&context](const H& rec) {
@@ -69,7 +141,7 @@ const FormSpec<Holidays>& UpdateHolidaysSpec() {
   return spec;
 }
 
-ListSpec BrowseHolidaysSpec(Store& store, FormContext& context) {
+ListSpec BrowseHolidaysSpec(Store& store, FormContext& context, const Clock& clock) {
   ListSpec spec;
   spec.procedure = "BrowseHolidays";
   spec.caption = "Browse Holidays";
@@ -88,15 +160,18 @@ ListSpec BrowseHolidaysSpec(Store& store, FormContext& context) {
                                                     0, locate);
        }},
   };
-  spec.make_form = [db, &context](QWidget* parent) {
-    auto logic = std::make_unique<FormSession<H>>(*db, UpdateHolidaysSpec(), context);
+  spec.make_form = [db, &context, &clock](QWidget* parent) {
+    auto logic = std::make_unique<HolidayFormLogic>(
+        std::make_unique<FormSession<H>>(*db, UpdateHolidaysSpec(), context), *db, clock,
+        context.dialogs);
     return new FormWindow(std::move(logic), context, parent);
   };
   return spec;
 }
 
-BrowseWindow* BrowseHolidays(Store& store, FormContext& context, QWidget* parent) {
-  auto* window = new BrowseWindow(BrowseHolidaysSpec(store, context), context, parent);
+BrowseWindow* BrowseHolidays(Store& store, FormContext& context, const Clock& clock,
+                             QWidget* parent) {
+  auto* window = new BrowseWindow(BrowseHolidaysSpec(store, context, clock), context, parent);
   window->show();
   return window;
 }

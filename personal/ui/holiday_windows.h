@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clock.h"
 #include "shell/form/form_context.h"
 #include "shell/form/form_spec.h"
 #include "shell/list/list_spec.h"
@@ -21,11 +22,13 @@ class BrowseWindow;
 const FormSpec<Holidays>& UpdateHolidaysSpec();
 
 // "Browse Holidays", in date order. `store` and `context` must outlive the
-// windows made from the spec.
-ListSpec BrowseHolidaysSpec(Store& store, FormContext& context);
+// windows made from the spec. A saved or deleted holiday moves the tasks that
+// skip holidays off it or back (`clock`: today for those rules).
+ListSpec BrowseHolidaysSpec(Store& store, FormContext& context, const Clock& clock);
 
 // Opens the list as a top-level window (shown; deletes itself when closed)
 // and returns it. "Define Holidays..." calls this.
-BrowseWindow* BrowseHolidays(Store& store, FormContext& context, QWidget* parent = nullptr);
+BrowseWindow* BrowseHolidays(Store& store, FormContext& context, const Clock& clock,
+                             QWidget* parent = nullptr);
 
 }  // namespace vtsk

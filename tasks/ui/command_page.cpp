@@ -65,9 +65,12 @@ CommandPage::CommandPage(Schedule& task, EditorContext& context, QWidget* parent
   scripting_ = new QPushButton("&Scripting", this);
   scripting_->setObjectName("Scripting");
   scripting_->setToolTip("Send keystrokes, DDE commands, etc.");
-  // The task's script list is a window of its own, not built yet: the
+  // The task's script list is the program's window; without one the
   // button stays disabled rather than pretend.
-  scripting_->setEnabled(false);
+  scripting_->setEnabled(static_cast<bool>(context.scripting));
+  connect(scripting_, &QPushButton::clicked, this, [this, &task, &context] {
+    if (context.scripting) context.scripting(window(), task);
+  });
   layout->addWidget(scripting_, 4, 0);
   layout->addWidget(Hint("<- Press this to send keystrokes or DDE commands", this), 4, 1, 1, 2);
   layout->addWidget(

@@ -7,6 +7,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/sound.h"
 #include "shell/form/form_context.h"
+#include "store/schedule.h"
 #include "store/store.h"
 #include "tasks/editor_rules.h"
 
@@ -29,6 +30,9 @@ struct EditorContext {
   // The setting LastWAVFile: read, and written when the alarm file is set.
   std::function<std::string()> last_sound_file;
   std::function<void(const std::string&)> remember_sound_file;
+  // The script list of the task being edited ("&Scripting"); empty: the
+  // button stays disabled.
+  std::function<void(QWidget* parent, const Schedule& task)> scripting = {};
 };
 
 }  // namespace vtsk

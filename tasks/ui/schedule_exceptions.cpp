@@ -92,7 +92,7 @@ ScheduleExceptions::ScheduleExceptions(Schedule& task, EditorContext& context, Q
   connect(actions_, &QButtonGroup::idClicked, this,
           [this](int id) { task_.ShiftType = ShiftTypeValue(kShiftTypes[id]); });
   connect(define, &QPushButton::clicked, this, [this] {
-    BrowseWindow* list = BrowseHolidays(context_.store, context_.form, this);
+    BrowseWindow* list = BrowseHolidays(context_.store, context_.form, context_.clock, this);
     list->setWindowModality(Qt::WindowModal);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -296,6 +297,70 @@ TEST(DesktopFrameTest, TrayClickMenuSecondStartTrayGoneAndSigterm) {
   const std::string log = ReadAll(tmp / "data/VTSKEvnt.LOG");
   EXPECT_NE(log.find("Started"), std::string::npos) << log;
   EXPECT_NE(log.find("Exit Vantaskel"), std::string::npos) << log;
+  unsetenv("VANTASKEL_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+// The moment `seconds` from now as vtsk add takes it: {"YYYY-MM-DD", "HH:MM:SS"}.
+std::pair<std::string, std::string> LocalMomentIn(int seconds) {
+  const std::time_t t = std::time(nullptr) + seconds;
+  std::tm local{};
+  localtime_r(&t, &local);
+  char date[16], time[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  std::strftime(time, sizeof time, "%H:%M:%S", &local);
+  return {date, time};
+}
+
+TEST(DesktopFrameTest, ATaskDueWhileInTheTrayOpensItsReminderAndANotification) {
+  Screen x;
+  ASSERT_NE(x.d(), nullptr);
+  TempFolder tmp;
+  setenv("VANTASKEL_HOME", (tmp / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (tmp / "config").c_str(), 1);
+  // A notification server on the session's private bus, recording each call.
+  const std::string calls = tmp / "notifications.txt";
+  const pid_t server = Spawn({DBUS_TEST_SERVICE_PATH, calls, "org.freedesktop.Notifications",
+                              "/org/freedesktop/Notifications"});
+  ASSERT_GT(server, 0);
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGTERM);
+      WaitExit(pid, 5);
+    }
+  } stop_server{server};
+  const pid_t config = Spawn({VTSK_CLI_PATH, "config", "StartUpMinimized", "1"});
+  ASSERT_EQ(WaitExit(config, 30), 0);
+  const auto [date, time] = LocalMomentIn(8);
+  const pid_t add = Spawn({VTSK_CLI_PATH, "add", "--description", "Tea is ready", "--type",
+                           "message", "--message", "Take the tea out", "--rule", "once",
+                           "--date", date, "--time", time, "--quiet"});
+  ASSERT_EQ(WaitExit(add, 30), 0);
+
+  const pid_t pid = Spawn({VANTASKEL_PATH});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return x.TrayIconOf(pid) != kNoWindow; }, 20))
+      << "no icon docked in trayer";
+  EXPECT_EQ(x.FrameOf(pid, "Vantaskel"), kNoWindow);
+  // The reminder comes up on its own; the frame, which the ordinary
+  // reminder belongs to, comes out of the tray with it.
+  EXPECT_TRUE(WaitUntil([&] { return x.FrameOf(pid, "Tea is ready") != kNoWindow; }, 30))
+      << "no reminder window";
+  EXPECT_TRUE(WaitUntil([&] { return x.FrameOf(pid, "Vantaskel") != kNoWindow; }, 5));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::string text = ReadAll(calls);
+        return text.find("org.freedesktop.Notifications.Notify") != std::string::npos &&
+               text.find("Tea is ready") != std::string::npos;
+      },
+      10))
+      << ReadAll(calls);
+
+  const pid_t shot = Spawn({SCREEN_SHOT_PATH, "/tmp/vantaskel-reminder.png"});
+  WaitExit(shot, 10);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(WaitExit(pid, 15), 0);
   unsetenv("VANTASKEL_HOME");
   unsetenv("XDG_CONFIG_HOME");
 }

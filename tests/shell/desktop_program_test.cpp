@@ -10,12 +10,15 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -152,6 +155,7 @@ TEST_F(DesktopProgramTest, StartsWindowsInOrderLogsAndClosesOnce) {
   EXPECT_EQ(desktop.frame().Zone(3), QStringLiteral("Friday, March 1, 2024"));
   EXPECT_EQ(desktop.frame().Zone(4), QStringLiteral("9:00AM"));
   desktop.frame().setGeometry(120, 80, 600, 180);
+  const int left = desktop.frame().pos().x();   // the place includes the window's frame
 
   // The frame's close box asks the program to close; closing runs once.
   desktop.frame().close();
@@ -168,7 +172,7 @@ TEST_F(DesktopProgramTest, StartsWindowsInOrderLogsAndClosesOnce) {
   EXPECT_EQ(log.find("Exit Vantaskel", exited + 1), std::string::npos);
   const std::string positions = ReadAll(paths_.data_folder + "/POSITION.INI");
   EXPECT_THAT(positions, HasSubstr("[Main]"));
-  EXPECT_THAT(positions, HasSubstr("XPosit=120"));
+  EXPECT_THAT(positions, HasSubstr("XPosit=" + std::to_string(left)));
   EXPECT_THAT(positions, HasSubstr("Maximize=No"));
 }
 
@@ -189,8 +193,9 @@ TEST_F(DesktopProgramTest, MenuItemsWithoutWindowsAreDisabledAndTipsShowInZoneOn
     FrameCommand command;
     bool enabled;
   } cases[] = {
-      {FrameCommand::kSetup, false},       {FrameCommand::kViewLog, false},
-      {FrameCommand::kAddMessage, false},  {FrameCommand::kReportDateOrder, false},
+      {FrameCommand::kSetup, true},        {FrameCommand::kViewLog, false},
+      {FrameCommand::kAddMessage, true},   {FrameCommand::kReportDateOrder, false},
+      {FrameCommand::kExportToDo, false},  {FrameCommand::kImportSchedule, false},
       {FrameCommand::kExit, true},         {FrameCommand::kAbout, true},
       {FrameCommand::kTile, true},         {FrameCommand::kHelpContents, true},
       {FrameCommand::kViewSchedule, true},   // the handler this test set
@@ -310,20 +315,148 @@ TEST_F(DesktopProgramTest, AboutBoxIsOwnWindowWithCaptionAndFolder) {
   EXPECT_FALSE(about->isVisible()) << "closed with the program";
 }
 
-TEST_F(DesktopProgramTest, ReminderIsANonModalBoxCountedUntilClosed) {
+// The open reminder windows of the program.
+std::vector<QWidget*> ReminderWindows() {
+  std::vector<QWidget*> found;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("ShowMessage") && w->isVisible()) found.push_back(w);
+  return found;
+}
+
+TEST_F(DesktopProgramTest, ReminderWindowIsNonModalCountedUntilClosedAndKeepsItsPlace) {
   AddTask(/*confirm=*/false, "Display Message");
   DesktopProgram& desktop = Start(dialogs_);
   desktop.RunTick();
-  QMessageBox* reminder = nullptr;
-  for (QWidget* w : desktop.registry().Windows())
-    if (w->objectName() == QStringLiteral("Reminder")) reminder = qobject_cast<QMessageBox*>(w);
-  ASSERT_NE(reminder, nullptr);
+  ASSERT_EQ(ReminderWindows().size(), 1u);
+  QWidget* reminder = ReminderWindows().front();
   EXPECT_EQ(reminder->windowTitle(), QStringLiteral("Backup"));
-  EXPECT_EQ(reminder->text(), QStringLiteral("Check the tapes"));
+  auto* text = reminder->findChild<QPlainTextEdit*>(QStringLiteral("Message"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("Check the tapes"));
   EXPECT_FALSE(reminder->isModal());
   EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(desktop.reminders().OpenCount(), 1);
+  reminder->move(reminder->pos() + QPoint(17, 11));
   reminder->close();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.registry().Windows().empty(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.reminders().OpenCount() == 0; }, 2000));
+  std::ifstream positions(IniPath(paths_, ".\\POSITION.INI"));
+  std::stringstream saved;
+  saved << positions.rdbuf();
+  EXPECT_NE(saved.str().find("[ShowMessage]"), std::string::npos) << saved.str();
+}
+
+TEST_F(DesktopProgramTest, ReminderWindowsCloseWithTheProgram) {
+  AddTask(/*confirm=*/false, "Display Message");
+  DesktopProgram& desktop = Start(dialogs_);
+  desktop.RunTick();
+  ASSERT_EQ(ReminderWindows().size(), 1u);
+  desktop.Close();
+  QApplication::processEvents();
+  EXPECT_TRUE(ReminderWindows().empty());
+}
+
+// The visible top-level window named `name`, or null.
+QWidget* OpenWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+  return nullptr;
+}
+
+TEST_F(DesktopProgramTest, EachWiredCommandOpensItsWindowInTheWindowList) {
+  DesktopProgram& desktop = Start(dialogs_);
+  const struct {
+    FrameCommand command;
+    const char* window;
+    const char* title;   // how it starts; nullptr: not checked
+  } cases[] = {
+      {FrameCommand::kSetup, "Setup", "Vantaskel Setup (Preferences)"},
+      {FrameCommand::kAddMessage, "UpdateSchedule", nullptr},
+      {FrameCommand::kAddProgram, "UpdateSchedule", nullptr},
+      {FrameCommand::kGenericAdd, "UpdateSchedule", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    desktop.frame().ActionsFor(c.command).front()->trigger();
+    QWidget* window = OpenWindow(c.window);
+    ASSERT_NE(window, nullptr);
+    if (c.title) EXPECT_TRUE(window->windowTitle().startsWith(QLatin1String(c.title)));
+    const std::vector<QWidget*> listed = desktop.registry().Windows();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), window), listed.end());
+    window->close();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(desktop.frame().ActionsFor(FrameCommand::kPrintSetup).front()->isEnabled());
+}
+
+TEST_F(DesktopProgramTest, ViewScheduleOpensTheBrowserOnceAndItsEditorOpensTheScriptList) {
+  AddTask(/*confirm=*/false, "Run Program");
+  DesktopSetup setup;
+  setup.paths = paths_;
+  setup.shell = &shell_;
+  setup.clock = &clock_;
+  setup.dialogs = &dialogs_;
+  setup.watch_stop_signals = false;
+  program_ = std::make_unique<DesktopProgram>(std::move(setup));
+  ASSERT_TRUE(program_->Open().ok());
+  program_->frame().ActionsFor(FrameCommand::kViewSchedule).front()->trigger();
+  QWidget* browser = OpenWindow("BrowseSchedule");
+  ASSERT_NE(browser, nullptr);
+  program_->frame().ActionsFor(FrameCommand::kViewSchedule).front()->trigger();
+  int browsers = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("BrowseSchedule") && w->isVisible()) ++browsers;
+  EXPECT_EQ(browsers, 1) << "asked again, the open browser comes to the front";
+
+  // A new task from the menu, then its script list from "&Scripting".
+  program_->frame().ActionsFor(FrameCommand::kAddProgram).front()->trigger();
+  QWidget* editor = OpenWindow("UpdateSchedule");
+  ASSERT_NE(editor, nullptr);
+  auto* scripting = editor->findChild<QPushButton*>(QStringLiteral("Scripting"));
+  ASSERT_NE(scripting, nullptr);
+  EXPECT_TRUE(scripting->isEnabled());
+  scripting->click();
+  QWidget* scripts = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("BrowseScripting") && w->isVisible()) scripts = w;
+  ASSERT_NE(scripts, nullptr);
+  EXPECT_EQ(scripts->windowTitle(), QStringLiteral("Scripting"));
+}
+
+TEST_F(DesktopProgramTest, AboutPictureOpensTheWindowTitlesOnlyWhileWindowsAreMonitored) {
+  DesktopProgram& desktop = Start(dialogs_);
+  for (const bool monitored : {false, true}) {
+    SCOPED_TRACE(monitored);
+    desktop.program().settings().Set<MonitorWindows>(monitored ? "Yes" : "");
+    desktop.frame().ActionsFor(FrameCommand::kAbout).front()->trigger();
+    QWidget* about = OpenWindow("AboutBox");
+    ASSERT_NE(about, nullptr);
+    QWidget* picture = about->findChild<QWidget*>(QStringLiteral("AboutPicture"));
+    ASSERT_NE(picture, nullptr);
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QWidget* lookup = OpenWindow("BrowseWindowLookup");
+    EXPECT_EQ(lookup != nullptr, monitored);
+    if (lookup) lookup->close();
+    about->close();
+    QApplication::processEvents();
+  }
+}
+
+TEST_F(DesktopProgramTest, StartUpRemovesNewTasksWhoseEditorNeverClosed) {
+  {
+    std::unique_ptr<Store> store;
+    FakeDialogs dialogs;
+    ASSERT_TRUE(OpenProgramStore(paths_.data_folder, {TableId::kSchedule}, dialogs, &store).ok());
+    Table<Schedule> table(store->Main());
+    table.rec.ID = 7;   // reserved by an editor, then the program was killed
+    ASSERT_TRUE(table.Add().ok());
+  }
+  AddTask(/*confirm=*/false);
+  DesktopProgram& desktop = Start(dialogs_);
+  std::vector<std::int32_t> ids;
+  Table<Schedule> table(desktop.program().db());
+  table.SetFirst(Schedule::KeyID);
+  while (table.Next().ok()) ids.push_back(table.rec.ID);
+  EXPECT_THAT(ids, ElementsAre(1));
 }
 
 TEST_F(DesktopProgramTest, ClipboardChangesAreSavedExceptSecrets) {

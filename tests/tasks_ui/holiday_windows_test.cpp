@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 
 #include "shell/form/form_window.h"
 #include "shell/list/browse_window.h"
@@ -22,7 +23,7 @@ class HolidayWindowsTest : public EditorTest {
     return rows;
   }
   FormWindow* Insert() {
-    list_ = BrowseHolidays(*store_, form_);
+    list_ = BrowseHolidays(*store_, form_, clock_);
     QAction* insert = list_->findChild<QAction*>("InsertAction");
     if (insert == nullptr) return nullptr;
     insert->trigger();
@@ -58,6 +59,39 @@ TEST_F(HolidayWindowsTest, HolidayIsWrittenOnlyWithADate) {
   EXPECT_TRUE(rows[0].Annual);
   EXPECT_EQ(list_->model().data(list_->model().index(0, 1)).toString(), "Midsummer");
   list_->grab().save("/tmp/vtsk-holidays.png");
+}
+
+TEST_F(HolidayWindowsTest, TasksThatSkipHolidaysFollowAHolidayAddedAndMoved) {
+  Schedule task = MondayTask(1);
+  task.ExceptHolidays = true;
+  task.ShiftType = "Skip (to Next Valid";
+  Add(task);
+  const auto date_text = [this](Date date) {
+    return QString::fromStdString(FormatDatePicture(date, 3, form_.date_locale));
+  };
+  FormWindow* form = Insert();
+  ASSERT_NE(form, nullptr);
+  Find<QLineEdit>(form, "HolidayDate")->setText(date_text(task.Date));
+  Find<QLineEdit>(form, "Holiday")->setText("Closed");
+  QTest::mouseClick(Find<QPushButton>(form, "OK"), Qt::LeftButton);
+  QTest::qWait(0);
+  ASSERT_EQ(AllHolidays().size(), 1u);
+  EXPECT_TRUE(AllTasks()[0].SkipNextTime) << "the task's day became a holiday";
+
+  list_->view().setCurrentIndex(list_->model().index(0, 0));
+  QAction* edit = list_->findChild<QAction*>("ChangeAction");
+  ASSERT_NE(edit, nullptr);
+  edit->trigger();
+  QTest::qWait(0);
+  form = list_->OpenForm();
+  ASSERT_NE(form, nullptr);
+  Find<QLineEdit>(form, "HolidayDate")->setText(date_text(task.Date + 1));
+  QTest::mouseClick(Find<QPushButton>(form, "OK"), Qt::LeftButton);
+  QTest::qWait(0);
+  ASSERT_EQ(AllHolidays().size(), 1u);
+  EXPECT_EQ(AllHolidays()[0].HolidayDate, task.Date + 1);
+  EXPECT_FALSE(AllTasks()[0].SkipNextTime) << "the holiday moved off the task's day";
+  EXPECT_TRUE(dialogs_.shown.empty());
 }
 
 }  // namespace
