@@ -379,7 +379,9 @@ TEST_F(DesktopProgramTest, EachWiredCommandOpensItsWindowInTheWindowList) {
     desktop.frame().ActionsFor(c.command).front()->trigger();
     QWidget* window = OpenWindow(c.window);
     ASSERT_NE(window, nullptr);
-    if (c.title) EXPECT_TRUE(window->windowTitle().startsWith(QLatin1String(c.title)));
+    if (c.title) {
+      EXPECT_TRUE(window->windowTitle().startsWith(QLatin1String(c.title)));
+    }
     const std::vector<QWidget*> listed = desktop.registry().Windows();
     EXPECT_NE(std::find(listed.begin(), listed.end(), window), listed.end());
     window->close();
