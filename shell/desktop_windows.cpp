@@ -146,7 +146,7 @@ void DesktopWindows::OpenSchedule() {
 void DesktopWindows::AddTask(const char* task_type) {
   EditorOpening opening;
   opening.request = EditRequest::kInsert;
-  opening.task.TaskType = task_type;
+  opening.task_type = task_type;   // after the new-task defaults, not instead of them
   opening.preset_date = browser_day_;
   Show(UpdateSchedule::Open(opening, *editor_));
 }

@@ -16,6 +16,9 @@ class Silent final : public Dialogs {
 std::vector<RunMoment> NextDates(const Schedule& task, const std::vector<Holidays>& holidays,
                                  Moment now, const std::optional<Schedule>& linked_copy,
                                  int count) {
+  // Without a date (a field being typed) the task runs nowhere yet: listing
+  // the moments of day 0 would show dates in 1800.
+  if (task.Date == 0) return {};
   Silent silent;
   Schedule stored = task;
   std::optional<Schedule> copy = PreviewExceptions(stored, holidays, now, silent);

@@ -73,9 +73,14 @@ bool UpdateSchedule::Begin(const EditorOpening& opening) {
   Dialogs& dialogs = context_.form.dialogs;
   if (opening.request == EditRequest::kInsert) {
     schedule_.rec = opening.task;
-    return BeginInsert(schedule_, context_.clock.Today(), context_.clock.Now(),
-                       opening.preset_date, dialogs, &session_)
-        .ok();
+    const bool new_task = opening.task.TaskType.empty();
+    if (!BeginInsert(schedule_, context_.clock.Today(), context_.clock.Now(),
+                     opening.preset_date, dialogs, &session_)
+             .ok()) {
+      return false;
+    }
+    if (new_task && !opening.task_type.empty()) schedule_.rec.TaskType = opening.task_type;
+    return true;
   }
   if (Status s = schedule_.Reget(opening.row); !s.ok()) {
     dialogs.Show(MakeStandardMessage(StandardMessage::kRecordRetrieval, s.text(), "Schedule"));

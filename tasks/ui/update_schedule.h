@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <string>
 
 #include "store/holidays.h"
 #include "store/schedule.h"
@@ -26,6 +27,10 @@ struct EditorOpening {
   std::int64_t row = 0;   // change and delete: the task's row
   Schedule task;          // insert: a blank record, or the task being copied
   Date preset_date = 0;   // insert: the day the caller shows (0: today)
+  // Insert of a new task (blank `task`): the task type it starts with once the
+  // new-task defaults are set ("Display Message" for "Add Message"); blank
+  // keeps the defaults' own.
+  std::string task_type;
 };
 
 // "Update the Schedule": adds, changes or deletes one task, on five pages.

@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QEventLoop>
@@ -367,12 +369,13 @@ TEST_F(DesktopProgramTest, EachWiredCommandOpensItsWindowInTheWindowList) {
   const struct {
     FrameCommand command;
     const char* window;
-    const char* title;   // how it starts; nullptr: not checked
+    const char* title;       // how it starts; nullptr: not checked
+    const char* task_type;   // the editor's: nullptr, no editor
   } cases[] = {
-      {FrameCommand::kSetup, "Setup", "Vantaskel Setup (Preferences)"},
-      {FrameCommand::kAddMessage, "UpdateSchedule", nullptr},
-      {FrameCommand::kAddProgram, "UpdateSchedule", nullptr},
-      {FrameCommand::kGenericAdd, "UpdateSchedule", nullptr},
+      {FrameCommand::kSetup, "Setup", "Vantaskel Setup (Preferences)", nullptr},
+      {FrameCommand::kAddMessage, "UpdateSchedule", nullptr, "Display Message"},
+      {FrameCommand::kAddProgram, "UpdateSchedule", nullptr, "Run Program"},
+      {FrameCommand::kGenericAdd, "UpdateSchedule", nullptr, "Both"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window);
@@ -381,6 +384,18 @@ TEST_F(DesktopProgramTest, EachWiredCommandOpensItsWindowInTheWindowList) {
     ASSERT_NE(window, nullptr);
     if (c.title) {
       EXPECT_TRUE(window->windowTitle().startsWith(QLatin1String(c.title)));
+    }
+    if (c.task_type) {
+      // A new task starts from the new-task defaults, with the item's type.
+      auto* type = window->findChild<QRadioButton*>(QString("TaskType:") + c.task_type);
+      ASSERT_NE(type, nullptr);
+      EXPECT_TRUE(type->isChecked());
+      auto* rule = window->findChild<QRadioButton*>("ScheduleType:Day of Week");
+      ASSERT_NE(rule, nullptr);
+      EXPECT_TRUE(rule->isChecked());
+      auto* date = window->findChild<QLineEdit*>("Date");
+      ASSERT_NE(date, nullptr);
+      EXPECT_FALSE(date->text().trimmed().isEmpty());
     }
     const std::vector<QWidget*> listed = desktop.registry().Windows();
     EXPECT_NE(std::find(listed.begin(), listed.end(), window), listed.end());

@@ -136,6 +136,11 @@ TEST_F(NextDatesTest, ShiftedDayShowsTheDayItMovedFrom) {
   EXPECT_EQ(NextDates(task, {}, {clock_.Today(), clock_.Now()}), want);
 }
 
+TEST_F(NextDatesTest, ATaskWithoutADateShowsNoMoments) {
+  Schedule task = WeeklyTask(1, "weekly", 0, HM(9, 0));
+  EXPECT_TRUE(NextDates(task, {}, {clock_.Today(), clock_.Now()}).empty());
+}
+
 TEST_F(NextDatesTest, ShowsNoBoxForACustomTaskWithoutUnit) {
   Schedule task = WeeklyTask(1, "no unit", MakeDate(3, 1, 2024), HM(9, 0));
   task.ScheduleType = "Custom";
