@@ -128,7 +128,7 @@ void BM_editor_open_1m_ours(benchmark::State& state) {
   Editing editing;
   for (auto _ : state) {
     UpdateSchedule* editor = UpdateSchedule::Open(
-        {EditRequest::kChange, MiddleRow(), {}, 0}, editing.context);
+        {EditRequest::kChange, MiddleRow(), {}, 0, {}}, editing.context);
     if (editor == nullptr) std::exit(2);
     benchmark::DoNotOptimize(editor->grab());
     delete editor;
@@ -206,7 +206,7 @@ void BM_editor_open_1m_raw(benchmark::State& state) {
 void BM_editor_preview_frame_ours(benchmark::State& state) {
   Editing editing;
   UpdateSchedule* editor =
-      UpdateSchedule::Open({EditRequest::kChange, MiddleRow(), {}, 0}, editing.context);
+      UpdateSchedule::Open({EditRequest::kChange, MiddleRow(), {}, 0, {}}, editing.context);
   if (editor == nullptr) std::exit(2);
   auto* time = editor->findChild<QLineEdit*>("Time");
   auto* tabs = editor->findChild<QTabWidget*>("Pages");

@@ -64,7 +64,7 @@ TEST_F(ScheduleExceptionsTest, ChoicesGoIntoTheTaskAndTheStoredTaskIsLeftAlone) 
   task_.Every1st = true;
   const std::int64_t row = Add(task_);
   QPointer<UpdateSchedule> editor =
-      UpdateSchedule::Open({EditRequest::kChange, row, {}, 0}, context_);
+      UpdateSchedule::Open({EditRequest::kChange, row, {}, 0, {}}, context_);
   ASSERT_FALSE(editor.isNull());
   Click(editor, "Except");
   auto* window = editor->findChild<ScheduleExceptions*>();

@@ -21,12 +21,12 @@ namespace {
 class UpdateScheduleTest : public EditorTest {
  protected:
   UpdateSchedule* OpenInsert(Schedule task = {}) {
-    editor_ = UpdateSchedule::Open({EditRequest::kInsert, 0, std::move(task), 0}, context_);
+    editor_ = UpdateSchedule::Open({EditRequest::kInsert, 0, std::move(task), 0, {}}, context_);
     Activate();
     return editor_;
   }
   UpdateSchedule* OpenChange(std::int64_t row) {
-    editor_ = UpdateSchedule::Open({EditRequest::kChange, row, {}, 0}, context_);
+    editor_ = UpdateSchedule::Open({EditRequest::kChange, row, {}, 0, {}}, context_);
     Activate();
     return editor_;
   }
@@ -371,7 +371,7 @@ TEST_F(UpdateScheduleTest, DeleteRequestAsksFirstAndOpensNoWindow) {
   const std::int64_t row = Add(MondayTask(1));
   dialogs_.replies = {kButtonCancel, kButtonOk};
   for (bool confirmed : {false, true}) {
-    EXPECT_EQ(UpdateSchedule::Open({EditRequest::kDelete, row, {}, 0}, context_), nullptr);
+    EXPECT_EQ(UpdateSchedule::Open({EditRequest::kDelete, row, {}, 0, {}}, context_), nullptr);
     EXPECT_EQ(AllTasks().size(), confirmed ? 0u : 1u);
   }
   ASSERT_EQ(dialogs_.shown.size(), 2u);
