@@ -8,6 +8,7 @@
 #include "script/script_rows.h"
 #include "store/relations.h"
 #include "store/scripting.h"
+#include "tasks/editor_rules.h"
 #include "tasks/task_reservation.h"
 #include "tasks/task_texts.h"
 
@@ -171,6 +172,14 @@ SaveOutcome SaveTask(Table<Schedule>& schedule, const ExceptionContext& context,
     return SaveOutcome::kCompleted;
   for (;;) {
     const Schedule wanted = schedule.rec;
+    // A new reminder whose message field was never visited shows its
+    // description, as the field fills itself when it gets the focus: an empty
+    // reminder window would tell the user nothing. (A failed write gives the
+    // user back the buffer as it was.)
+    if (session.request == EditRequest::kInsert &&
+        (schedule.rec.TaskType == "Display Message" || schedule.rec.TaskType == "Both")) {
+      FillMessageFromDescription(schedule.rec);
+    }
     const Status s = WriteInTransaction(schedule, context, session);
     if (s.ok()) {
       session.original = schedule.rec;

@@ -146,6 +146,32 @@ TEST_F(TaskEditTest, CopyGetsItsOwnScriptLinesAndCancelRemovesThem) {
   EXPECT_EQ(ScriptOf(1), lines);
 }
 
+TEST_F(TaskEditTest, ANewReminderWithoutAMessageShowsItsDescription) {
+  const struct {
+    const char* type;
+    const char* message;
+    const char* stored;
+  } cases[] = {
+      {"Display Message", "", "Walk the dog"},
+      {"Both", "", "Walk the dog"},
+      {"Display Message", "Take the leash", "Take the leash"},
+      {"Run Program", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " / " + c.message);
+    SetUp();
+    Table<Schedule> schedule(db());
+    EditSession session;
+    ASSERT_TRUE(BeginInsert(schedule, clock_.Today(), clock_.Now(), 0, dialogs_, &session).ok());
+    schedule.rec.TaskType = c.type;
+    schedule.rec.Description = "Walk the dog";
+    schedule.rec.Message = c.message;
+    if (schedule.rec.TaskType == "Run Program") schedule.rec.Command = "/bin/true";
+    ASSERT_EQ(Save(schedule, session), SaveOutcome::kCompleted);
+    EXPECT_EQ(Task(session.id)->Message, c.stored);
+  }
+}
+
 TEST_F(TaskEditTest, SavedCopyKeepsItsScriptLines) {
   Add(WeeklyTask(1, "backup", MakeDate(3, 1, 2024), HM(8, 0)));
   AddScriptLine(1, 1, "keys");
