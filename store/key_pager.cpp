@@ -147,6 +147,8 @@ Status KeyPager<R>::Read(Query query, const R* at, std::int64_t rowid, std::size
   sqlite3_stmt* statement = nullptr;
   if (Status s = Prepare(query, at, rowid, limit, &statement); !s.ok()) return s;
   const auto& access = layout_->access;
+  // One allocation for the page (a page is at most a few hundred rows).
+  out->reserve(out->size() + std::min<std::size_t>(limit, 1024));
   int rc;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     KeyedRow<R>& row = out->emplace_back();

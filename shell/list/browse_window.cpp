@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QGuiApplication>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -124,7 +126,15 @@ void BrowseWindow::BuildLayout() {
   view_->verticalHeader()->hide();
   // Fixed row heights: the view never measures rows it has not shown.
   view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  const int row_height = view_->fontMetrics().height() + 6;
+  view_->verticalHeader()->setDefaultSectionSize(row_height);
+  // Opening at the top reads what the tallest screen can show; scrolling
+  // reads on from there a page at a time.
+  int screen_height = 0;
+  for (const QScreen* screen : QGuiApplication::screens())
+    screen_height = std::max(screen_height, screen->availableGeometry().height());
+  model_->SetFirstPageSize(static_cast<std::size_t>(
+      screen_height > 0 ? screen_height / row_height + 2 : 0));
   view_->horizontalHeader()->setSectionsMovable(true);
   view_->horizontalHeader()->setStretchLastSection(true);
   const int char_width = view_->fontMetrics().averageCharWidth();

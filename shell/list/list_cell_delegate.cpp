@@ -23,12 +23,34 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                                                        : QPalette::Text));
   painter->setFont(option.font);
   // Eliding lays the text out once more: only for a text that may not fit.
-  const bool may_overflow =
-      static_cast<qint64>(text.size()) * option.fontMetrics.maxWidth() > area.width();
+  const bool may_overflow = MayOverflow(text, option, area.width());
   painter->drawText(area, flags,
                     may_overflow ? option.fontMetrics.elidedText(text, Qt::ElideRight, area.width())
                                  : text);
   painter->restore();
+}
+
+bool ListCellDelegate::MayOverflow(const QString& text, const QStyleOptionViewItem& option,
+                                   int width) const {
+  const QFontMetrics& metrics = option.fontMetrics;
+  if (static_cast<qint64>(text.size()) * metrics.maxWidth() <= width) return false;
+  if (!measured_ || measured_font_ != option.font) {
+    ascii_advance_.fill(-1);
+    measured_font_ = option.font;
+    measured_ = true;
+  }
+  // The sum of the characters' own advances, with a margin for kerning and
+  // rounding; any character outside printable ASCII needs a real layout.
+  qint64 sum = 2;
+  for (const QChar ch : text) {
+    const char16_t code = ch.unicode();
+    if (code < 32 || code > 126) return true;
+    int& advance = ascii_advance_[code - 32];
+    if (advance < 0) advance = metrics.horizontalAdvance(ch);
+    sum += advance + 1;
+    if (sum > width) return true;
+  }
+  return false;
 }
 
 }  // namespace vtsk

@@ -51,9 +51,10 @@ void RecordListModel::Replace(std::vector<ListRow> before_backward, std::vector<
 Status RecordListModel::ShowFirst() {
   std::vector<ListRow> rows;
   if (source_ == nullptr) return {};
-  const Status s = source_->First(page_, &rows);
+  const std::size_t n = first_page_ > 0 ? std::min(first_page_, page_) : page_;
+  const Status s = source_->First(n, &rows);
   if (!Check(s)) return s;
-  const bool end = rows.size() < page_;
+  const bool end = rows.size() < n;
   Replace({}, std::move(rows), true, end);
   return {};
 }

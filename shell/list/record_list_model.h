@@ -30,6 +30,9 @@ class RecordListModel : public QAbstractTableModel {
   // Rows read per page, and kept above a located row (tests and benchmarks
   // use small pages). The window holds at most four pages.
   void SetPageSize(std::size_t page, std::size_t above);
+  // Rows ShowFirst reads (0: a page). A window opening at the top needs only
+  // what fits on the screen; fetchMore reads on a page at a time from there.
+  void SetFirstPageSize(std::size_t rows) { first_page_ = rows; }
 
   // The source is not owned; it must outlive its use here. Shows nothing
   // until one of the Show calls.
@@ -85,6 +88,7 @@ class RecordListModel : public QAbstractTableModel {
   std::vector<bool> right_aligned_;
   std::deque<Entry> rows_;
   std::size_t page_ = kPage;
+  std::size_t first_page_ = 0;
   std::size_t above_ = kPage / 2;
   std::size_t max_rows_ = kMaxRows;
   bool at_start_ = true;

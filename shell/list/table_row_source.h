@@ -96,8 +96,10 @@ class TableRowSource final : public RowSource {
   }
 
   Status Convert(const Status& status, std::vector<ListRow>* out) {
-    if (status.ok())
+    if (status.ok()) {
+      out->reserve(out->size() + page_.size());
       for (KeyedRow<R>& row : page_) out->push_back(Make(std::move(row)));
+    }
     page_.clear();
     return status;
   }
