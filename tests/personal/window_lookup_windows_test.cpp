@@ -278,7 +278,7 @@ TEST_F(WindowLookupWindowsTest, ClosingTheListWhileABoxIsOpenDoesNotCrash) {
   dialogs_.during = [this] { list_->close(); };   // inside "Confirm Delete"
   Trigger("DeleteAction");
   EXPECT_TRUE(list_) << "not destroyed under the box's loop";
-  QTest::qWaitFor([this] { return list_.isNull(); }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return list_.isNull(); }, 2000));
   EXPECT_TRUE(list_.isNull());
   EXPECT_EQ(Title(editor), "(gone)") << "the answered delete still happened";
 }
@@ -290,7 +290,7 @@ TEST_F(WindowLookupWindowsTest, ClosingTheListWhileAFormsBoxIsOpenEndsBoth) {
   QTest::keyClicks(Input("Title"), "Mail");
   dialogs_.during = [this] { list_->close(); };   // inside "Duplicate Key Error"
   ClickOk();
-  QTest::qWaitFor([&] { return list_.isNull() && form.isNull(); }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return list_.isNull() && form.isNull(); }, 2000));
   EXPECT_TRUE(list_.isNull());
   EXPECT_TRUE(form.isNull());
 }
@@ -356,7 +356,7 @@ TEST_F(WindowLookupWindowsTest, APickerReturnsTheHighlightedRowAndCloses) {
   ASSERT_EQ(chosen.count(), 1);
   EXPECT_EQ(chosen.at(0).at(0).toLongLong(), mail);
   EXPECT_EQ(Title(mail), "Mail");
-  QTest::qWaitFor([this] { return list_.isNull(); }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return list_.isNull(); }, 2000));
   EXPECT_TRUE(list_.isNull());
 }
 
