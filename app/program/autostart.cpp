@@ -14,7 +14,7 @@ namespace vtsk {
 namespace {
 
 // Desktop entry Exec values quote arguments containing blanks and escape
-// the characters the specification reserves.
+// the characters the desktop entry format reserves.
 std::string QuoteExec(const std::string& program) {
   if (program.find_first_of(" \t\"`$\\") == std::string::npos) return program;
   std::string quoted = "\"";

@@ -22,7 +22,7 @@ class BrowseWindow;
 const FormSpec<Holidays>& UpdateHolidaysSpec();
 
 // "Browse Holidays", in date order. `store` and `context` must outlive the
-// windows made from the spec. A saved or deleted holiday moves the tasks that
+// windows made from this declaration. A saved or deleted holiday moves the tasks that
 // skip holidays off it or back (`clock`: today for those rules).
 ListSpec BrowseHolidaysSpec(Store& store, FormContext& context, const Clock& clock);
 

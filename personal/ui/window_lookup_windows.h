@@ -20,7 +20,7 @@ class BrowseWindow;
 const FormSpec<WindowLookup>& UpdateWindowLookupSpec();
 
 // "Browse the WindowLookup File": by title and by date, layout remembered.
-// `store` and `context` must outlive the windows made from the spec.
+// `store` and `context` must outlive the windows made from this declaration.
 ListSpec BrowseWindowLookupSpec(Store& store, FormContext& context);
 
 // Opens the list as a top-level window (shown; deletes itself when closed)

@@ -23,7 +23,7 @@ namespace vtsk {
 // the same QActions (Insert, Delete, Ctrl+Enter and double-click too), a
 // locator fed by the printable keys typed in the list. A form's completed
 // request reloads the list on the row the form left. Saves its position
-// (and, when the spec says so, its column layout) when it closes, and
+// (and, when its ListSpec asks for it, its column layout) when it closes, and
 // deletes itself then.
 class BrowseWindow : public QWidget {
   Q_OBJECT
