@@ -10,7 +10,8 @@
 
 namespace vtsk::bench {
 
-// For benchmarks registered in pairs "<case>/ours" and "<case>/raw":
+// For benchmarks registered in pairs "<case>/ours" and "<case>/raw" (or
+// functions BM_<case>_ours and BM_<case>_raw):
 // remembers each run's time per iteration for the ratios. The ratio is of
 // CPU time, which other work on a shared machine disturbs far less than
 // wall-clock time; the wall-clock ratio follows on a comment line.
@@ -26,14 +27,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void PrintRatios() const {
     for (const auto& [name, ours] : times_) {
-      const auto slash = name.find("/ours");
-      if (slash == std::string::npos) continue;
-      std::string raw_name = name;
-      raw_name.replace(slash, 5, "/raw");
+      std::string raw_name;
+      std::string label;
+      if (const auto slash = name.find("/ours"); slash != std::string::npos) {
+        raw_name = std::string(name).replace(slash, 5, "/raw");
+        label = std::string(name).erase(slash, 5);
+      } else if (const auto at = name.rfind("_ours");
+                 at != std::string::npos && name.starts_with("BM_")) {
+        raw_name = name.substr(0, at) + "_raw";
+        label = name.substr(3, at - 3);
+      } else {
+        continue;
+      }
       auto raw = times_.find(raw_name);
       if (raw == times_.end() || raw->second.first <= 0 || raw->second.second <= 0) continue;
-      std::string label = name;
-      label.erase(slash, 5);
       std::printf("RATIO %s %.2f\n", label.c_str(), ours.first / raw->second.first);
       std::printf("# wall-clock %s %.2f\n", label.c_str(), ours.second / raw->second.second);
     }

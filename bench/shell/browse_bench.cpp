@@ -24,6 +24,7 @@
 #include <random>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "bench/store/raw_schedule.h"
 #include "engine/date_picture.h"
 #include "engine/time_picture.h"
@@ -215,33 +216,6 @@ BENCHMARK(BM_browse_page_1m_ours);
 BENCHMARK(BM_browse_page_1m_raw);
 BENCHMARK(BM_browse_open_1m_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_browse_open_1m_raw)->Unit(benchmark::kMillisecond);
-
-// CPU-time ratios of each ours/raw pair.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // One figure per case: the run, or the median of repeated runs.
-    for (const Run& run : runs)
-      if (!run.error_occurred &&
-          (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-        times_[run.run_name.function_name] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    for (const auto& [name, ours] : times_) {
-      const auto at = name.rfind("_ours");
-      if (at == std::string::npos) continue;
-      const auto raw = times_.find(name.substr(0, at) + "_raw");
-      if (raw == times_.end() || raw->second.first <= 0) continue;
-      const std::string label = name.substr(3, at - 3);   // without "BM_"
-      std::printf("RATIO %s %.2f\n", label.c_str(), ours.first / raw->second.first);
-      std::printf("# wall-clock %s %.2f\n", label.c_str(), ours.second / raw->second.second);
-    }
-  }
-
- private:
-  std::map<std::string, std::pair<double, double>> times_;
-};
 
 }  // namespace
 }  // namespace vtsk::bench
