@@ -5,9 +5,12 @@
 //   browse_page_1m: one page of 25 rows at a random date, read through
 //     RecordListModel (cells formatted, as a list shows them) against the
 //     raw keyset query for the same 25 rows read into records.
-//   browse_open_1m: the schedule's "All by Date" list opened to its first
-//     painted page against the raw query for that page plus an empty
+//   browse_open_1m: "View Schedule" (the program's own window, with its
+//     four tabs, buttons and state icons) opened on "All by Date" to its
+//     first painted page, against the raw query for that page plus an empty
 //     QTableView shown and painted.
+//   list_open_1m: the same list declared on the general list window, against
+//     the same peer.
 //
 // The data set is built once into $TMPDIR/vtsk_browse_bench and reused.
 #include <benchmark/benchmark.h>
@@ -28,7 +31,13 @@
 #include "bench/store/raw_schedule.h"
 #include "engine/date_picture.h"
 #include "engine/time_picture.h"
+#include "engine/calendar.h"
+#include "engine/schedule_refresh.h"
+#include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_dialogs.h"
+#include "platform/fake/fake_frame.h"
+#include "platform/fake/fake_shell.h"
+#include "platform/fake/fake_sound.h"
 #include "shell/form/form_context.h"
 #include "shell/list/browse_window.h"
 #include "shell/list/record_list_model.h"
@@ -37,6 +46,8 @@
 #include "store/schema.h"
 #include "store/store.h"
 #include "store/table_sql.h"
+#include "tasks/browser_ui/browse_schedule.h"
+#include "tests/engine/engine_fakes.h"
 
 namespace vtsk::bench {
 namespace {
@@ -170,6 +181,32 @@ void BM_browse_open_1m_ours(benchmark::State& state) {
   auto store = OpenStore(Dataset());
   FakeDialogs dialogs;
   FormContext context{dialogs, "/dev/null/POSITION.INI"};
+  FakeClock clock{MakeDate(1, 1, 2020), 1};
+  FakeShell shell;
+  FakeSound sound;
+  FakeFrame frame;
+  RecordingEventLog log;
+  FakeReminders reminders;
+  FakeTaskScripts scripts;
+  FakeWindowMonitor monitor;
+  ScheduleRefresh refresh;
+  const EngineSeams seams{clock, dialogs, shell,   sound,   frame,
+                          log,   reminders, scripts, monitor, refresh};
+  BrowseScheduleOptions options;
+  options.full_schedule = true;
+  for (auto _ : state) {
+    auto* window = new BrowseSchedule(*store, context, seams, options, {});
+    window->resize(800, 500);
+    window->show();
+    benchmark::DoNotOptimize(window->grab());
+    delete window;
+  }
+}
+
+void BM_list_open_1m_ours(benchmark::State& state) {
+  auto store = OpenStore(Dataset());
+  FakeDialogs dialogs;
+  FormContext context{dialogs, "/dev/null/POSITION.INI"};
   Database* db = &store->Main();
   for (auto _ : state) {
     ListSpec spec;
@@ -188,7 +225,7 @@ void BM_browse_open_1m_ours(benchmark::State& state) {
   }
 }
 
-void BM_browse_open_1m_raw(benchmark::State& state) {
+void OpenRaw(benchmark::State& state) {
   const fs::path folder = Dataset();
   sqlite3* db = nullptr;
   sqlite3_open_v2((folder / "VTSK.TPS").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -214,8 +251,13 @@ void BM_browse_open_1m_raw(benchmark::State& state) {
 
 BENCHMARK(BM_browse_page_1m_ours);
 BENCHMARK(BM_browse_page_1m_raw);
+void BM_browse_open_1m_raw(benchmark::State& state) { OpenRaw(state); }
+void BM_list_open_1m_raw(benchmark::State& state) { OpenRaw(state); }
+
 BENCHMARK(BM_browse_open_1m_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_browse_open_1m_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_list_open_1m_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_list_open_1m_raw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vtsk::bench

@@ -20,6 +20,7 @@
 #include "script/ui/print_current_script.h"
 #include "script/ui/update_scripting.h"
 #include "shell/form/window_position.h"
+#include "shell/list/list_view.h"
 #include "shell/list/record_list_model.h"
 #include "shell/list/table_row_source.h"
 #include "shell/messages/standard_warning.h"
@@ -124,16 +125,8 @@ void BrowseScriptingWindow::Build() {
   layout->addLayout(heading);
 
   auto* body = new QHBoxLayout;
-  view_ = new QTableView(this);
-  view_->setObjectName(QStringLiteral("List"));
+  view_ = new ListView(this, 6);
   view_->setModel(model_);
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->setWordWrap(false);
-  view_->verticalHeader()->hide();
-  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
   view_->horizontalHeader()->setStretchLastSection(true);
   const int char_width = view_->fontMetrics().averageCharWidth();
   view_->setColumnWidth(0, Scripting::kActionWidth * char_width + 8);

@@ -7,9 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
-#include <QGuiApplication>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -18,7 +16,7 @@
 #include "settings/positions.h"
 #include "shell/form/form_window.h"
 #include "shell/form/window_position.h"
-#include "shell/list/list_cell_delegate.h"
+#include "shell/list/list_view.h"
 #include "shell/messages/standard_warning.h"
 
 namespace vtsk {
@@ -115,26 +113,9 @@ void BrowseWindow::BuildLayout() {
   connect(tabs_, &QTabBar::currentChanged, this, &BrowseWindow::SwitchPage);
   layout->addWidget(tabs_);
 
-  view_ = new QTableView(this);
-  view_->setObjectName("List");
+  view_ = new ListView(this, 6);
   view_->setModel(model_);
-  view_->setItemDelegate(new ListCellDelegate(view_));
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->setWordWrap(false);
-  view_->verticalHeader()->hide();
-  // Fixed row heights: the view never measures rows it has not shown.
-  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  const int row_height = view_->fontMetrics().height() + 6;
-  view_->verticalHeader()->setDefaultSectionSize(row_height);
-  // Opening at the top reads what the tallest screen can show; scrolling
-  // reads on from there a page at a time.
-  int screen_height = 0;
-  for (const QScreen* screen : QGuiApplication::screens())
-    screen_height = std::max(screen_height, screen->availableGeometry().height());
-  model_->SetFirstPageSize(static_cast<std::size_t>(
-      screen_height > 0 ? screen_height / row_height + 2 : 0));
+  model_->SetFirstPageSize(view_->ScreenfulOfRows());
   view_->horizontalHeader()->setSectionsMovable(true);
   view_->horizontalHeader()->setStretchLastSection(true);
   const int char_width = view_->fontMetrics().averageCharWidth();

@@ -8,12 +8,12 @@
 #include "shell/form/form_context.h"
 #include "shell/form/form_window.h"
 #include "shell/list/list_spec.h"
+#include "shell/list/list_view.h"
 #include "shell/list/record_list_model.h"
 
 class QAction;
 class QLineEdit;
 class QTabBar;
-class QTableView;
 
 namespace vtsk {
 
@@ -74,7 +74,7 @@ class BrowseWindow : public QWidget {
   std::unique_ptr<RowSource> source_;
   RecordListModel* model_ = nullptr;
   QTabBar* tabs_ = nullptr;
-  QTableView* view_ = nullptr;
+  ListView* view_ = nullptr;
   QLineEdit* locator_ = nullptr;
   QAction* insert_ = nullptr;
   QAction* change_ = nullptr;

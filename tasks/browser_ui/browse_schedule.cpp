@@ -18,6 +18,7 @@
 #include "engine/quick_start.h"
 #include "engine/run_now.h"
 #include "shell/form/window_position.h"
+#include "shell/list/list_view.h"
 #include "shell/messages/standard_warning.h"
 #include "store/table.h"
 #include "tasks/browser_ui/marked_row_source.h"
@@ -196,17 +197,10 @@ void BrowseSchedule::BuildLayout() {
     tabs_->addTab(caption);
   layout->addWidget(tabs_);
 
-  view_ = new QTableView(this);
-  view_->setObjectName("List");
+  view_ = new ListView(this, 4, 18);   // the state icons are 16 high
   view_->setModel(model_);
-  view_->setItemDelegate(new ScheduleCellDelegate(view_));
-  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  view_->setSelectionMode(QAbstractItemView::SingleSelection);
-  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  view_->setWordWrap(false);
-  view_->verticalHeader()->hide();
-  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view_->verticalHeader()->setDefaultSectionSize(std::max(18, metrics.height() + 4));
+  view_->SetCellDelegate(new ScheduleCellDelegate(view_));
+  model_->SetFirstPageSize(view_->ScreenfulOfRows());
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->horizontalHeader()->setHighlightSections(false);
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)

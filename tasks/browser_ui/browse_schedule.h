@@ -11,6 +11,7 @@
 #include "engine/schedule_refresh.h"
 #include "shell/form/form_context.h"
 #include "shell/form/form_request.h"
+#include "shell/list/list_view.h"
 #include "shell/list/record_list_model.h"
 #include "store/schedule.h"
 #include "store/store.h"
@@ -20,7 +21,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabBar;
-class QTableView;
 class QTimer;
 
 namespace vtsk {
@@ -123,7 +123,7 @@ class BrowseSchedule : public QWidget {
   std::unique_ptr<RowSource> source_;
   RecordListModel* model_ = nullptr;
   QTabBar* tabs_ = nullptr;
-  QTableView* view_ = nullptr;
+  ListView* view_ = nullptr;
   QLineEdit* locator_ = nullptr;
   QMenu* popup_ = nullptr;
   QMenu* quick_start_ = nullptr;

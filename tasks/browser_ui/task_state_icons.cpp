@@ -75,11 +75,9 @@ void ScheduleCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
       index.siblingAtColumn(kStateColumn).data(Qt::DisplayRole).toString().toStdString();
   const bool selected = option.state & QStyle::State_Selected;
   if (index.column() == kStateColumn) {
-    const QPalette::ColorGroup group =
-        option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
-    if (selected) painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-    const QRect box(option.rect.x() + (option.rect.width() - kSize) / 2,
-                    option.rect.y() + (option.rect.height() - kSize) / 2, kSize, kSize);
+    const QRect cell = PaintCell(painter, option);
+    const QRect box(cell.x() + (cell.width() - kSize) / 2, cell.y() + (cell.height() - kSize) / 2,
+                    kSize, kSize);
     TaskStateIcon(IconOfCell(state)).paint(painter, box);
     return;
   }

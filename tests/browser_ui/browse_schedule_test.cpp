@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -206,6 +207,29 @@ TEST_F(BrowseScheduleTest, OpensOnAllByDateWithFullScheduleAndShowsTheUserInMult
   EXPECT_EQ(browser_->windowTitle(), "View Schedule - alice");
   EXPECT_EQ(Tabs()->currentIndex(), BrowseSchedule::kAllByDate);
   EXPECT_EQ(Rows(), std::vector<std::string>{"Tomorrow"});
+}
+
+// A list reads what its screen can show when it opens, whether its columns
+// fit the window or not, and reads on only when it is scrolled down.
+TEST_F(BrowseScheduleTest, OpeningReadsAScreenfulAndScrollingReadsOn) {
+  ASSERT_TRUE(store_->Main().Begin(5).ok());
+  for (int i = 1; i <= 600; ++i) Add(i, "Task " + std::to_string(i), Today() + i / 10, HM(8, i % 60));
+  ASSERT_TRUE(store_->Main().Commit().ok());
+  for (const int width : {300, 1400}) {
+    SCOPED_TRACE(width);
+    Open({.full_schedule = true});
+    browser_->resize(width, 400);
+    QTest::qWait(0);
+    browser_->grab();
+    auto* view = static_cast<ListView*>(&browser_->view());
+    const std::size_t screenful = view->ScreenfulOfRows();
+    ASSERT_GT(screenful, 0u);
+    EXPECT_LE(browser_->model().RowsRead(), screenful);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    EXPECT_GT(browser_->model().RowsRead(), screenful);
+    browser_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(BrowseScheduleTest, StateCellsFollowTheTaskFlags) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTableView>
+#include <cstddef>
+
+#include "shell/list/list_cell_delegate.h"
+
+namespace vtsk {
+
+// The table view every list uses: whole rows selected one at a time, no
+// editing in place, no row numbers, no wrapping, cells painted by a
+// ListCellDelegate (grid lines included), and one fixed row height, so that
+// the view never measures a row it has not shown.
+class ListView : public QTableView {
+  Q_OBJECT
+ public:
+  // Rows are as tall as the view's font plus `padding`, and at least
+  // `min_height`.
+  ListView(QWidget* parent, int padding, int min_height = 0);
+
+  int RowHeight() const { return row_height_; }
+  // Paints the cells with `delegate` (a child of this view) from now on.
+  void SetCellDelegate(ListCellDelegate* delegate);
+
+  // The rows a list opening at its top needs to read: what the tallest
+  // screen shows, and two more. Scrolling reads on a page at a time.
+  std::size_t ScreenfulOfRows() const;
+
+ protected:
+  // QAbstractItemView asks the model for more rows whenever the horizontal
+  // scroll bar reaches its end, which it does on every layout of a list
+  // whose columns fit: a list's rows are read only when it scrolls down.
+  void horizontalScrollbarValueChanged(int value) override;
+
+ private:
+  int row_height_;
+};
+
+}  // namespace vtsk
