@@ -7,16 +7,24 @@
 //     raw keyset query for the same 25 rows read into records.
 //   browse_open_1m: "View Schedule" (the program's own window, with its
 //     four tabs, buttons and state icons) opened on "All by Date" to its
-//     first painted page, against the raw query for that page plus an empty
-//     QTableView shown and painted.
+//     first painted page, against the raw query for the rows it reads plus
+//     an empty QTableView shown and painted.
+//   browse_open_qt_1m: the same window against plain Qt showing the same
+//     rows: the raw query, the cells in a QStandardItemModel and a bare
+//     QTableView painting them with Qt's own item painting. It shows what
+//     painting the page costs at all.
 //   list_open_1m: the same list declared on the general list window, against
-//     the same peer.
+//     the peer of browse_open_1m.
+//
+// Every window is 800 by 500 and painted once by grab().
 //
 // The data set is built once into $TMPDIR/vtsk_browse_bench and reused.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <cstdio>
 #include <cstdlib>
@@ -175,13 +183,12 @@ void BM_browse_page_1m_raw(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-// --- browse_open_1m -------------------------------------------------------
+// --- browse_open_1m, browse_open_qt_1m, list_open_1m -----------------------
 
-void BM_browse_open_1m_ours(benchmark::State& state) {
-  auto store = OpenStore(Dataset());
-  FakeDialogs dialogs;
-  FormContext context{dialogs, "/dev/null/POSITION.INI"};
+// The engine's seams, all fakes: nothing here runs a task.
+struct FakeSeams {
   FakeClock clock{MakeDate(1, 1, 2020), 1};
+  FakeDialogs dialogs;
   FakeShell shell;
   FakeSound sound;
   FakeFrame frame;
@@ -190,16 +197,112 @@ void BM_browse_open_1m_ours(benchmark::State& state) {
   FakeTaskScripts scripts;
   FakeWindowMonitor monitor;
   ScheduleRefresh refresh;
-  const EngineSeams seams{clock, dialogs, shell,   sound,   frame,
-                          log,   reminders, scripts, monitor, refresh};
+  EngineSeams seams{clock, dialogs, shell, sound, frame, log, reminders, scripts, monitor, refresh};
+};
+
+// Shows `window` at the size every case uses and paints it once.
+void ShowAndPaint(QWidget& window) {
+  window.resize(800, 500);
+  window.show();
+  benchmark::DoNotOptimize(window.grab());
+}
+
+BrowseSchedule* OpenAllByDate(Store& store, FormContext& context, FakeSeams& fakes) {
   BrowseScheduleOptions options;
   options.full_schedule = true;
+  return new BrowseSchedule(store, context, fakes.seams, options, {});
+}
+
+void OpenViewSchedule(benchmark::State& state) {
+  auto store = OpenStore(Dataset());
+  FakeSeams fakes;
+  FormContext context{fakes.dialogs, "/dev/null/POSITION.INI"};
   for (auto _ : state) {
-    auto* window = new BrowseSchedule(*store, context, seams, options, {});
-    window->resize(800, 500);
-    window->show();
-    benchmark::DoNotOptimize(window->grab());
+    BrowseSchedule* window = OpenAllByDate(*store, context, fakes);
+    ShowAndPaint(*window);
     delete window;
+  }
+}
+
+// The rows "View Schedule" reads to open: the peers read as many.
+int RowsReadOnOpening() {
+  static const int rows = [] {
+    auto store = OpenStore(Dataset());
+    FakeSeams fakes;
+    FormContext context{fakes.dialogs, "/dev/null/POSITION.INI"};
+    BrowseSchedule* window = OpenAllByDate(*store, context, fakes);
+    ShowAndPaint(*window);
+    const int read = static_cast<int>(window->model().RowsRead());
+    delete window;
+    std::fprintf(stderr, "View Schedule reads %d rows to open\n", read);
+    return read;
+  }();
+  return rows;
+}
+
+// The raw keyset query for the first `rows` rows in date order.
+class RawFirstRows {
+ public:
+  explicit RawFirstRows(int rows) : page_(static_cast<std::size_t>(rows)) {
+    sqlite3_open_v2((Dataset() / "VTSK.TPS").c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    const std::string sql = std::string("SELECT rowid,row_version,") + kRawColumns +
+                            " FROM Schedule WHERE NOT (Date=0 AND Time=0)"
+                            " ORDER BY Date,Time,rowid LIMIT " + std::to_string(rows);
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr) !=
+        SQLITE_OK) {
+      std::fprintf(stderr, "%s\n", sqlite3_errmsg(db_));
+      std::exit(1);
+    }
+  }
+  ~RawFirstRows() {
+    sqlite3_finalize(st_);
+    sqlite3_close(db_);
+  }
+  const std::vector<Schedule>& Read() {
+    std::size_t n = 0;
+    while (n < page_.size() && sqlite3_step(st_) == SQLITE_ROW) ReadSchedule(st_, page_[n++]);
+    sqlite3_reset(st_);
+    if (n != page_.size()) std::exit(2);
+    return page_;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+  std::vector<Schedule> page_;
+};
+
+// The peer the targets are set against: the raw query for the rows the list
+// reads, and an empty QTableView.
+void OpenEmptyView(benchmark::State& state) {
+  RawFirstRows raw(RowsReadOnOpening());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(raw.Read().back().Description);
+    auto* view = new QTableView;
+    ShowAndPaint(*view);
+    delete view;
+  }
+}
+
+// Plain Qt showing the same rows: the raw query, the cells of View
+// Schedule's text columns in a QStandardItemModel, a QTableView over it
+// with Qt's own item painting.
+void OpenPlainQtTable(benchmark::State& state) {
+  RawFirstRows raw(RowsReadOnOpening());
+  const std::vector<CellText<Schedule>> cells = Cells();
+  for (auto _ : state) {
+    const std::vector<Schedule>& rows = raw.Read();
+    auto* view = new QTableView;
+    auto* model = new QStandardItemModel(static_cast<int>(rows.size()), 7, view);
+    for (int row = 0; row < model->rowCount(); ++row)
+      for (std::size_t column = 0; column < cells.size(); ++column)
+        model->setItem(row, static_cast<int>(column) + 1,
+                       new QStandardItem(QString::fromStdString(
+                           cells[column](rows[static_cast<std::size_t>(row)]))));
+    view->setModel(model);
+    view->verticalHeader()->hide();
+    ShowAndPaint(*view);
+    delete view;
   }
 }
 
@@ -218,44 +321,23 @@ void BM_list_open_1m_ours(benchmark::State& state) {
                                                                        Cells());
                    }}};
     auto* window = new BrowseWindow(std::move(spec), context);
-    window->resize(800, 500);
-    window->show();
-    benchmark::DoNotOptimize(window->grab());
+    ShowAndPaint(*window);
     delete window;
   }
 }
 
-void OpenRaw(benchmark::State& state) {
-  const fs::path folder = Dataset();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2((folder / "VTSK.TPS").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  const std::string sql = std::string("SELECT rowid,row_version,") + kRawColumns +
-                          " FROM Schedule WHERE NOT (Date=0 AND Time=0)"
-                          " ORDER BY Date,Time,rowid LIMIT 256";
-  sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-  std::vector<Schedule> page(256);
-  for (auto _ : state) {
-    int n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) ReadSchedule(st, page[n++]);
-    sqlite3_reset(st);
-    auto* view = new QTableView;
-    view->resize(800, 500);
-    view->show();
-    benchmark::DoNotOptimize(view->grab());
-    delete view;
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-}
+void BM_browse_open_1m_ours(benchmark::State& state) { OpenViewSchedule(state); }
+void BM_browse_open_1m_raw(benchmark::State& state) { OpenEmptyView(state); }
+void BM_browse_open_qt_1m_ours(benchmark::State& state) { OpenViewSchedule(state); }
+void BM_browse_open_qt_1m_raw(benchmark::State& state) { OpenPlainQtTable(state); }
+void BM_list_open_1m_raw(benchmark::State& state) { OpenEmptyView(state); }
 
 BENCHMARK(BM_browse_page_1m_ours);
 BENCHMARK(BM_browse_page_1m_raw);
-void BM_browse_open_1m_raw(benchmark::State& state) { OpenRaw(state); }
-void BM_list_open_1m_raw(benchmark::State& state) { OpenRaw(state); }
-
 BENCHMARK(BM_browse_open_1m_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_browse_open_1m_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_browse_open_qt_1m_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_browse_open_qt_1m_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_list_open_1m_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_list_open_1m_raw)->Unit(benchmark::kMillisecond);
 
