@@ -9,6 +9,7 @@
 #include "shell/form/form_window.h"
 #include "shell/list/browse_window.h"
 #include "shell/list/table_row_source.h"
+#include "shell/list/widest_texts.h"
 
 namespace vtsk {
 namespace {
@@ -145,7 +146,9 @@ ListSpec BrowseHolidaysSpec(Store& store, FormContext& context, const Clock& clo
   ListSpec spec;
   spec.procedure = "BrowseHolidays";
   spec.caption = "Browse Holidays";
-  spec.columns = {{"Holiday Date", 14}, {"Holiday", H::kHolidayWidth}, {"", 1, true}};
+  spec.columns = {{"Holiday Date", 14, false, WidestDateTexts(context)},
+                  {"Holiday", H::kHolidayWidth},
+                  {"", 1, true}};
   spec.texts.insert = "&Insert";
   Database* db = &store.Main();
   spec.pages = {

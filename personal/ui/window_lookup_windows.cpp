@@ -6,6 +6,7 @@
 #include "shell/form/form_window.h"
 #include "shell/list/browse_window.h"
 #include "shell/list/table_row_source.h"
+#include "shell/list/widest_texts.h"
 
 namespace vtsk {
 namespace {
@@ -49,7 +50,9 @@ ListSpec BrowseWindowLookupSpec(Store& store, FormContext& context) {
   ListSpec spec;
   spec.procedure = "BrowseWindowLookup";
   spec.caption = "Browse the WindowLookup File";
-  spec.columns = {{"Title", W::kTitleWidth}, {"Date", 12}, {"Time", 8}};
+  spec.columns = {{"Title", W::kTitleWidth},
+                  {"Date", 12, false, WidestDateTexts(context)},
+                  {"Time", 8, false, WidestTimeTexts(context, 3)}};
   spec.texts.insert = "&Add";
   spec.remember_layout = true;
   Database* db = &store.Main();

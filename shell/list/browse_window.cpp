@@ -120,7 +120,9 @@ void BrowseWindow::BuildLayout() {
   view_->horizontalHeader()->setStretchLastSection(true);
   const int char_width = view_->fontMetrics().averageCharWidth();
   for (std::size_t i = 0; i < spec_.columns.size(); ++i)
-    view_->setColumnWidth(static_cast<int>(i), spec_.columns[i].width * char_width + 8);
+    view_->setColumnWidth(static_cast<int>(i), ListColumnWidth(view_->fontMetrics(),
+                                                               spec_.columns[i].width,
+                                                               spec_.columns[i].fits));
   view_->setContextMenuPolicy(Qt::ActionsContextMenu);
   for (QAction* action : {select_, insert_, change_, remove_})
     if (action != nullptr) view_->addAction(action);
@@ -369,9 +371,9 @@ void BrowseWindow::closeEvent(QCloseEvent* event) {
 
 std::string BrowseWindow::DesignedLayout() const {
   std::vector<ColumnLayout> columns;
-  const int char_width = view_->fontMetrics().averageCharWidth();
   for (const ListColumn& column : spec_.columns)
-    columns.push_back({column.heading, column.width * char_width + 8});
+    columns.push_back(
+        {column.heading, ListColumnWidth(view_->fontMetrics(), column.width, column.fits)});
   return FormatListLayout(columns);
 }
 

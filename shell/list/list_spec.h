@@ -19,6 +19,9 @@ struct ListColumn {
   std::string heading;
   int width = 10;            // characters, from the column's picture
   bool right_aligned = false;
+  // Texts the column shows whole however wide the font draws them (the
+  // widest of the dates, times or fixed values it holds); may be empty.
+  std::vector<std::string> fits = {};
 };
 
 // One tab: a key order (maybe a range) over the table.

@@ -35,6 +35,15 @@ std::size_t ListView::ScreenfulOfRows() const {
   return static_cast<std::size_t>(screen_height / row_height_ + 2);
 }
 
+int ListColumnWidth(const QFontMetrics& metrics, int chars, const std::vector<std::string>& fits) {
+  // Three pixels each side of the text, one for the grid line, one spare.
+  constexpr int kMargins = 8;
+  int width = chars * metrics.averageCharWidth();
+  for (const std::string& text : fits)
+    width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(text)));
+  return width + kMargins;
+}
+
 void ListView::horizontalScrollbarValueChanged(int /*value*/) {}
 
 }  // namespace vtsk

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "shell/list/list_cell_delegate.h"
 
@@ -35,5 +37,9 @@ class ListView : public QTableView {
  private:
   int row_height_;
 };
+
+// The width of a column of `chars` average characters that shows each of
+// `fits` whole, with the cell's margins and grid line.
+int ListColumnWidth(const QFontMetrics& metrics, int chars, const std::vector<std::string>& fits);
 
 }  // namespace vtsk

@@ -19,6 +19,7 @@
 #include "engine/run_now.h"
 #include "shell/form/window_position.h"
 #include "shell/list/list_view.h"
+#include "shell/list/widest_texts.h"
 #include "shell/messages/standard_warning.h"
 #include "store/table.h"
 #include "tasks/browser_ui/marked_row_source.h"
@@ -203,8 +204,13 @@ void BrowseSchedule::BuildLayout() {
   model_->SetFirstPageSize(view_->ScreenfulOfRows());
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->horizontalHeader()->setHighlightSections(false);
-  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
-    view_->setColumnWidth(i, kColumns[i].width * unit_x + 8);
+  // Dates, times and the fixed types are shown whole in any font.
+  const std::vector<std::string> fits[std::size(kColumns)] = {
+      {}, WidestDateTexts(context_), WidestTimeTexts(context_, 3), {}, {}, TaskTypeTexts(),
+      ScheduleTypeTexts()};
+  for (std::size_t i = 0; i < std::size(kColumns); ++i)
+    view_->setColumnWidth(static_cast<int>(i),
+                          ListColumnWidth(view_->fontMetrics(), kColumns[i].width, fits[i]));
   view_->setColumnWidth(0, 24);
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {

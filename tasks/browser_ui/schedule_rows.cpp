@@ -1,5 +1,7 @@
 #include "tasks/browser_ui/schedule_rows.h"
 
+#include "tasks/task_texts.h"
+
 namespace vtsk {
 
 TaskIcon IconOf(const Schedule& task) {
@@ -44,6 +46,18 @@ std::vector<CellText<Schedule>> ScheduleCells(const FormContext& context) {
       [](const Schedule& task) { return task.TaskType; },
       [](const Schedule& task) { return task.ScheduleType; },
   };
+}
+
+std::vector<std::string> TaskTypeTexts() {
+  using namespace task_text;
+  return {std::string(kRunProgram), std::string(kDisplayMessage), std::string(kBoth),
+          std::string(kNone)};
+}
+
+std::vector<std::string> ScheduleTypeTexts() {
+  using namespace task_text;
+  return {std::string(kOnce),    std::string(kDayOfWeek), std::string(kDayOfMonth),
+          std::string(kMonthly), std::string(kYearly),    std::string(kCustom)};
 }
 
 TableRowSource<Schedule>::Locate DateLocator(const FormContext& context) {

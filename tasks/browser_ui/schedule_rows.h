@@ -29,6 +29,10 @@ DateColour ColourOfCell(const std::string& cell);
 // "Description", "Task Type", "Schedule Type".
 std::vector<CellText<Schedule>> ScheduleCells(const FormContext& context);
 
+// Every task type and every schedule type, for the width of their columns.
+std::vector<std::string> TaskTypeTexts();
+std::vector<std::string> ScheduleTypeTexts();
+
 // The locator of a date-ordered page: a typed date (in the user's picture)
 // positions at that date; anything else positions nowhere new.
 TableRowSource<Schedule>::Locate DateLocator(const FormContext& context);

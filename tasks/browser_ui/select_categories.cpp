@@ -4,6 +4,8 @@
 
 #include "shell/list/browse_window.h"
 #include "shell/list/table_row_source.h"
+#include "shell/list/widest_texts.h"
+#include "tasks/browser_ui/schedule_rows.h"
 #include "store/categories.h"
 #include "store/schedule.h"
 
@@ -45,10 +47,10 @@ ListSpec BrowseScheduleByCategorySpec(Store& store, FormContext& context, std::s
   spec.procedure = "BrowseSCH:KeyCategory";
   spec.caption = "Browse Schedule by Category";
   spec.columns = {{"Description", Schedule::kDescriptionWidth},
-                  {"Date", 12},
-                  {"Time", 9},
-                  {"Task Type", 14},
-                  {"Schedule Type", 14}};
+                  {"Date", 12, false, WidestDateTexts(context)},
+                  {"Time", 9, false, WidestTimeTexts(context, 3)},
+                  {"Task Type", 14, false, TaskTypeTexts()},
+                  {"Schedule Type", 14, false, ScheduleTypeTexts()}};
   spec.texts.insert = "&Add";
   if (!make_form) spec.allowed = {false, false, false};
   spec.make_form = std::move(make_form);

@@ -232,6 +232,32 @@ TEST_F(BrowseScheduleTest, OpeningReadsAScreenfulAndScrollingReadsOn) {
   }
 }
 
+// Dates, times and the fixed types are never cut, whatever the font makes
+// of the columns' character widths.
+TEST_F(BrowseScheduleTest, DatesTimesAndTypesShowWhole) {
+  for (const int month : {5, 9, 11, 12}) {
+    Table<Schedule> table(store_->Main());
+    table.rec.ID = month;
+    table.rec.Description = "Wide";
+    table.rec.TaskType = "Display Message";
+    table.rec.ScheduleType = "Day of Month";
+    table.rec.Date = MakeDate(month, 28, 2088);
+    table.rec.Time = HM(22, 58);
+    ASSERT_TRUE(table.Add().ok());
+  }
+  Open({.full_schedule = true});
+  QTableView& view = browser_->view();
+  const QFontMetrics metrics = view.fontMetrics();
+  for (int row = 0; row < browser_->model().rowCount(); ++row) {
+    for (const int column : {1, 2, 5, 6}) {
+      const QString text = QString::fromStdString(Cell(row, column));
+      // The text, three pixels each side and the grid line.
+      EXPECT_GE(view.columnWidth(column), metrics.horizontalAdvance(text) + 7)
+          << text.toStdString();
+    }
+  }
+}
+
 TEST_F(BrowseScheduleTest, StateCellsFollowTheTaskFlags) {
   const std::int64_t history = Add(1, "History copy", Today(), HM(8, 0));
   const std::int64_t skipped = Add(2, "Passed over", Today(), HM(9, 0));
