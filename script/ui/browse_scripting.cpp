@@ -125,8 +125,9 @@ void BrowseScriptingWindow::Build() {
   layout->addLayout(heading);
 
   auto* body = new QHBoxLayout;
-  view_ = new ListView(this, 6);
-  view_->setModel(model_);
+  auto* view = new ListView(this, 6);
+  view->SetListModel(model_);
+  view_ = view;
   view_->horizontalHeader()->setStretchLastSection(true);
   const int char_width = view_->fontMetrics().averageCharWidth();
   view_->setColumnWidth(0, Scripting::kActionWidth * char_width + 8);

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -56,10 +55,6 @@ BrowseWindow::BrowseWindow(ListSpec spec, FormContext& context, QWidget* parent)
   BuildLayout();
   connect(model_, &RecordListModel::readFailed, this, &BrowseWindow::HandleReadFailure,
           Qt::QueuedConnection);
-  connect(model_, &RecordListModel::rowsDroppedAtTop, this, [this](int count) {
-    QScrollBar* bar = view_->verticalScrollBar();
-    bar->setValue(std::max(bar->minimum(), bar->value() - count));
-  });
   connect(model_, &QAbstractItemModel::modelReset, this, &BrowseWindow::UpdateCommands);
   connect(model_, &QAbstractItemModel::rowsInserted, this, &BrowseWindow::UpdateCommands);
   SwitchPage(0);
@@ -114,8 +109,9 @@ void BrowseWindow::BuildLayout() {
   layout->addWidget(tabs_);
 
   view_ = new ListView(this, 6);
-  view_->setModel(model_);
-  model_->SetFirstPageSize(view_->ScreenfulOfRows());
+  view_->SetListModel(model_);
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &BrowseWindow::UpdateCommands);
   view_->horizontalHeader()->setSectionsMovable(true);
   view_->horizontalHeader()->setStretchLastSection(true);
   const int char_width = view_->fontMetrics().averageCharWidth();
@@ -134,12 +130,6 @@ void BrowseWindow::BuildLayout() {
       change_->trigger();
     }
   });
-  connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-    QScrollBar* bar = view_->verticalScrollBar();
-    if (value != bar->minimum() || model_->AtStart()) return;
-    const int added = model_->FetchBackward();
-    if (added > 0) bar->setValue(value + added);
-  });
   layout->addWidget(view_, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -148,6 +138,7 @@ void BrowseWindow::BuildLayout() {
   locator_->setPlaceholderText("Locate");
   locator_->setMaximumWidth(20 * char_width);
   connect(locator_, &QLineEdit::textEdited, this, &BrowseWindow::Locate);
+  view_->SetLocator(locator_, [this](const QString& text) { Locate(text); });
   bottom->addWidget(locator_);
   bottom->addStretch(1);
   if (select_ != nullptr) bottom->addWidget(ButtonFor(select_, this, "Select"));
@@ -298,39 +289,8 @@ bool BrowseWindow::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   const int code = key->key();
   const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
-  if (code == Qt::Key_Home || code == Qt::Key_End) {
-    // The ends of the table, not of the rows loaded now.
-    if (code == Qt::Key_Home) {
-      model_->ShowFirst();
-      SetRow(0);
-    } else {
-      model_->ShowLast();
-      SetRow(model_->rowCount() - 1);
-    }
-    return true;
-  }
-  if ((code == Qt::Key_Up || code == Qt::Key_PageUp) && view_->currentIndex().row() == 0 &&
-      !model_->AtStart()) {
-    const int added = model_->FetchBackward();
-    if (added > 0) SetRow(added - (code == Qt::Key_Up ? 1 : std::min(added, 20)));
-    return true;
-  }
   if ((code == Qt::Key_Return || code == Qt::Key_Enter) && plain && spec_.select_mode) {
     Select();
-    return true;
-  }
-  if (code == Qt::Key_Backspace && plain && !locator_->text().isEmpty()) {
-    QString text = locator_->text();
-    text.chop(1);
-    locator_->setText(text);
-    Locate(text);
-    return true;
-  }
-  const QString typed = key->text();
-  if (plain && typed.size() == 1 && typed.at(0).isPrint()) {
-    // A printable key goes to the locator.
-    locator_->setText(locator_->text() + typed);
-    Locate(locator_->text());
     return true;
   }
   return QWidget::eventFilter(watched, event);

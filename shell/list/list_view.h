@@ -2,17 +2,23 @@
 
 #include <QTableView>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "shell/list/list_cell_delegate.h"
 
+class QLineEdit;
+
 namespace vtsk {
+
+class RecordListModel;
 
 // The table view every list uses: whole rows selected one at a time, no
 // editing in place, no row numbers, no wrapping, cells painted by a
 // ListCellDelegate (grid lines included), and one fixed row height, so that
-// the view never measures a row it has not shown.
+// the view never measures a row it has not shown. Over a RecordListModel it
+// pages both ways through the table: see SetListModel.
 class ListView : public QTableView {
   Q_OBJECT
  public:
@@ -28,14 +34,31 @@ class ListView : public QTableView {
   // screen shows, and two more. Scrolling reads on a page at a time.
   std::size_t ScreenfulOfRows() const;
 
+  // Shows `model`, which opens by reading a screenful. Scrolling down reads
+  // on (fetchMore); scrolling to the top, or Up and Page Up on the first row,
+  // read the rows before; Home and End go to the ends of the table, not of
+  // the rows read; rows the model drops at the top leave the rows on screen
+  // where they were.
+  void SetListModel(RecordListModel* model);
+  // Printable keys typed in the list go to the end of `locator`'s text and
+  // Backspace takes one off; `locate` runs with the new text.
+  void SetLocator(QLineEdit* locator, std::function<void(const QString&)> locate);
+
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   // QAbstractItemView asks the model for more rows whenever the horizontal
   // scroll bar reaches its end, which it does on every layout of a list
   // whose columns fit: a list's rows are read only when it scrolls down.
   void horizontalScrollbarValueChanged(int value) override;
 
  private:
+  // Makes `row` current and selected, in sight.
+  void MoveTo(int row);
+
   int row_height_;
+  RecordListModel* list_model_ = nullptr;
+  QLineEdit* locator_ = nullptr;
+  std::function<void(const QString&)> locate_;
 };
 
 // The width of a column of `chars` average characters that shows each of

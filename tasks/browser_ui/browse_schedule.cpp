@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -103,10 +102,6 @@ BrowseSchedule::BrowseSchedule(Store& store, FormContext& context, const EngineS
   model_ = new RecordListModel(headings, std::vector<bool>(headings.size(), false), this);
   connect(model_, &RecordListModel::readFailed, this, &BrowseSchedule::HandleReadFailure,
           Qt::QueuedConnection);
-  connect(model_, &RecordListModel::rowsDroppedAtTop, this, [this](int count) {
-    QScrollBar* bar = view_->verticalScrollBar();
-    bar->setValue(std::max(bar->minimum(), bar->value() - count));
-  });
   connect(model_, &QAbstractItemModel::modelReset, this, &BrowseSchedule::UpdateCommands);
   connect(model_, &QAbstractItemModel::rowsInserted, this, &BrowseSchedule::UpdateCommands);
   BuildActions();
@@ -199,9 +194,8 @@ void BrowseSchedule::BuildLayout() {
   layout->addWidget(tabs_);
 
   view_ = new ListView(this, 4, 18);   // the state icons are 16 high
-  view_->setModel(model_);
+  view_->SetListModel(model_);
   view_->SetCellDelegate(new ScheduleCellDelegate(view_));
-  model_->SetFirstPageSize(view_->ScreenfulOfRows());
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->horizontalHeader()->setHighlightSections(false);
   // Dates, times and the fixed types are shown whole in any font.
@@ -246,6 +240,7 @@ void BrowseSchedule::BuildLayout() {
   locator_->setPlaceholderText("Locate");
   locator_->setMaximumWidth(14 * unit_x);
   connect(locator_, &QLineEdit::textEdited, this, &BrowseSchedule::Locate);
+  view_->SetLocator(locator_, [this](const QString& text) { Locate(text); });
   bottom->addWidget(locator_);
   bottom->addStretch(1);
   bottom->addWidget(ButtonFor(add_, this, "Add"));
@@ -526,19 +521,6 @@ bool BrowseSchedule::eventFilter(QObject* watched, QEvent* event) {
   }
   if (code == Qt::Key_Delete && plain) {
     if (delete_->isEnabled()) delete_->trigger();
-    return true;
-  }
-  if (code == Qt::Key_Backspace && plain && !locator_->text().isEmpty()) {
-    QString text = locator_->text();
-    text.chop(1);
-    locator_->setText(text);
-    Locate(text);
-    return true;
-  }
-  const QString typed = key->text();
-  if (plain && typed.size() == 1 && typed.at(0).isPrint()) {
-    locator_->setText(locator_->text() + typed);
-    Locate(locator_->text());
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -232,6 +232,53 @@ TEST_F(BrowseScheduleTest, OpeningReadsAScreenfulAndScrollingReadsOn) {
   }
 }
 
+// The list pages through a table longer than the rows it keeps, both ways:
+// Home and End are the ends of the table, scrolling up reads the rows it
+// dropped, Up on the first row reads the row before.
+TEST_F(BrowseScheduleTest, PagesBothWaysThroughMoreRowsThanItKeeps) {
+  ASSERT_TRUE(store_->Main().Begin(5).ok());
+  for (int i = 1; i <= 300; ++i) Add(i, "Task " + std::to_string(i), Today() + i / 10, HM(8, i % 10));
+  ASSERT_TRUE(store_->Main().Commit().ok());
+  Open({.full_schedule = true});
+  RecordListModel& model = browser_->model();
+  model.SetPageSize(20, 10);   // keeps 80 rows at most
+  QTableView& view = browser_->view();
+  auto current = [&] { return Cell(view.currentIndex().row(), 4); };
+
+  QTest::keyClick(&view, Qt::Key_End);
+  EXPECT_EQ(current(), "Task 300");
+  QTest::keyClick(&view, Qt::Key_Home);
+  EXPECT_EQ(current(), "Task 1");
+
+  // The scroll bar learns its new range from the next layout.
+  QScrollBar* bar = view.verticalScrollBar();
+  auto scroll_to = [&](bool bottom) {
+    bar->setValue(bottom ? bar->maximum() : bar->minimum());
+    QCoreApplication::processEvents();
+  };
+  for (int i = 0; i < 40 && !model.AtEnd(); ++i) scroll_to(true);
+  ASSERT_TRUE(model.AtEnd());
+  EXPECT_NE(Cell(0, 4), "Task 1");
+  EXPECT_LE(model.rowCount(), 80);
+  for (int i = 0; i < 40 && !model.AtStart(); ++i) scroll_to(false);
+  EXPECT_TRUE(model.AtStart());
+  EXPECT_EQ(Cell(0, 4), "Task 1");
+
+  ASSERT_TRUE(browser_->findChild<QLineEdit*>("Locator") != nullptr);
+  QTest::keyClicks(&view, "0");   // no date: the locator keeps the text, the list stays
+  EXPECT_EQ(browser_->findChild<QLineEdit*>("Locator")->text(), "0");
+  QTest::keyClick(&view, Qt::Key_Backspace);
+  EXPECT_EQ(browser_->findChild<QLineEdit*>("Locator")->text(), "");
+
+  QTest::keyClick(&view, Qt::Key_End);
+  for (int i = 0; i < 40 && model.AtStart(); ++i) scroll_to(true);
+  ASSERT_FALSE(model.AtStart());
+  const std::string first = Cell(0, 4);
+  view.setCurrentIndex(model.index(0, 4));
+  QTest::keyClick(&view, Qt::Key_Up);
+  EXPECT_EQ(current(), "Task " + std::to_string(std::stoi(first.substr(5)) - 1));
+}
+
 // Dates, times and the fixed types are never cut, whatever the font makes
 // of the columns' character widths.
 TEST_F(BrowseScheduleTest, DatesTimesAndTypesShowWhole) {
