@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
+#include <map>
 
 #include "shell/list/record_list_model.h"
 
@@ -110,8 +111,24 @@ int ListColumnWidth(const QFontMetrics& metrics, int chars, const std::vector<st
   // Three pixels each side of the text, one for the grid line, one spare.
   constexpr int kMargins = 8;
   int width = chars * metrics.averageCharWidth();
-  for (const std::string& text : fits)
-    width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(text)));
+  // A text's characters' rounded advances added up, half a pixel a character
+  // more: never narrower than the text laid out, and found without shaping
+  // it (a window measures a few dozen texts while it opens).
+  std::map<char16_t, int> advances;
+  for (const std::string& text : fits) {
+    const QString shown = QString::fromStdString(text);
+    int sum = static_cast<int>(shown.size() + 1) / 2;
+    for (const QChar ch : shown) {
+      if (ch.isSurrogate()) {
+        sum = metrics.horizontalAdvance(shown) + 1;
+        break;
+      }
+      auto [at, added] = advances.try_emplace(ch.unicode(), 0);
+      if (added) at->second = metrics.horizontalAdvance(ch);
+      sum += at->second;
+    }
+    width = std::max(width, sum);
+  }
   return width + kMargins;
 }
 
