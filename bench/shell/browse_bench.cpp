@@ -37,6 +37,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "bench/store/raw_schedule.h"
+#include "bench/store/task_dataset.h"
 #include "engine/date_picture.h"
 #include "engine/time_picture.h"
 #include "engine/calendar.h"
@@ -66,50 +67,21 @@ constexpr int kRows = 1000000;
 constexpr int kFirstDate = 80000;
 constexpr int kDates = 5000;
 
-void Check(const Status& status, const char* what) {
-  if (status.ok()) return;
-  std::fprintf(stderr, "%s: %s\n", what, status.text().c_str());
-  std::exit(1);
-}
+std::unique_ptr<Store> OpenStore(const fs::path& folder) { return OpenBenchStore(folder); }
 
-std::unique_ptr<Store> OpenStore(const fs::path& folder) {
-  static FakeDialogs dialogs;
-  static FakeTerminator terminator;
-  auto store = Store::Create(folder.string());
-  Check(OpenTable(*store, TableId::kSchedule, {}, dialogs, terminator), "open store");
-  return store;
-}
-
-// A cached VTSK.TPS with a million tasks (keys built after the rows).
+// A cached VTSK.TPS with a million tasks.
 fs::path Dataset() {
-  const char* tmp = std::getenv("TMPDIR");
-  const fs::path folder =
-      fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "vtsk_browse_bench" / "tasks_1m";
-  const fs::path marker = folder / ("ready." + std::to_string(kLayoutVersion));
-  if (fs::exists(marker)) return folder;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  std::fprintf(stderr, "building %d tasks (once)...\n", kRows);
-  {
-    auto store = OpenStore(folder);
-    Database& db = store->Main();
-    const TableShape& shape = ShapeOf(TableId::kSchedule);
-    Check(db.Begin(60), "begin");
-    for (std::size_t k = 0; k < shape.keys.size(); ++k)
-      Check(db.Exec("DROP INDEX " + QuoteName(shape.IndexName(static_cast<int>(k)))), "drop");
-    Check(db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" +
-                  std::to_string(kRows) +
-                  ") INSERT INTO Schedule(ID,TaskType,Category,Description,Command,ScheduleType,"
-                  "Date,Time,Message) SELECT i,'Run Program','Category '||(i%20),'Task number '||i,"
-                  "'backup.sh','Day of Week'," + std::to_string(kFirstDate) + "+(i*7)%" +
-                  std::to_string(kDates) + ",1+(i*7919)%8640000,'Reminder text' FROM n"),
-          "insert rows");
-    for (const KeySql& key : SqlOf(TableId::kSchedule).keys) Check(db.Exec(key.create_index), "index");
-    Check(db.Commit(), "commit");
-    Check(db.Exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
-  }
-  std::ofstream(marker) << kRows << "\n";
-  return folder;
+  return TasksOnce(
+      CacheRoot("vtsk_browse_bench") / "tasks_1m", 1, "a million tasks",
+      [](Database& db) {
+        Check(db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" +
+                      std::to_string(kRows) +
+                      ") INSERT INTO Schedule(ID,TaskType,Category,Description,Command,ScheduleType,"
+                      "Date,Time,Message) SELECT i,'Run Program','Category '||(i%20),'Task number '||i,"
+                      "'backup.sh','Day of Week'," + std::to_string(kFirstDate) + "+(i*7)%" +
+                      std::to_string(kDates) + ",1+(i*7919)%8640000,'Reminder text' FROM n"),
+              "insert rows");
+      });
 }
 
 // The columns of the schedule's date list.

@@ -22,6 +22,7 @@
 
 #include "bench/ratio_reporter.h"
 #include "bench/store/raw_schedule.h"
+#include "bench/store/task_dataset.h"
 #include "platform/fake/fake_dialogs.h"
 #include "store/case_fold.h"
 #include "store/open_table.h"
@@ -39,31 +40,10 @@ namespace fs = std::filesystem;
 
 constexpr int kDatasetVersion = 1;
 
-fs::path CacheRoot() {
-  const char* tmp = std::getenv("TMPDIR");
-  return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "vtsk_store_bench";
-}
-
-void Check(const Status& status, const char* what) {
-  if (status.ok()) return;
-  std::fprintf(stderr, "%s: %s\n", what, status.text().c_str());
-  std::exit(1);
-}
-
-void CheckRc(sqlite3* db, int rc, const char* what) {
-  if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
-  std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-  std::exit(1);
-}
+fs::path CacheRoot() { return bench::CacheRoot("vtsk_store_bench"); }
 
 // A store on `folder` with the Schedule table open.
-std::unique_ptr<Store> OpenStore(const fs::path& folder) {
-  static FakeDialogs dialogs;
-  static FakeTerminator terminator;
-  auto store = Store::Create(folder.string());
-  Check(OpenTable(*store, TableId::kSchedule, {}, dialogs, terminator), "open store");
-  return store;
-}
+std::unique_ptr<Store> OpenStore(const fs::path& folder) { return OpenBenchStore(folder); }
 
 sqlite3* OpenRaw(const fs::path& folder) {
   sqlite3* db = nullptr;
@@ -118,31 +98,12 @@ std::string InsertRowsSql(int rows, bool dups) {
          ",'Reminder text' FROM n";
 }
 
-// A cached VTSK.TPS with `rows` tasks (keys built after the rows: much
-// faster than a million indexed inserts).
+// A cached VTSK.TPS with `rows` tasks.
 fs::path Dataset(const std::string& name, int rows, bool dups) {
-  const fs::path folder = CacheRoot() / name;
-  const fs::path marker = folder / ("ready." + std::to_string(kDatasetVersion) + "." +
-                                    std::to_string(kLayoutVersion));
-  if (fs::exists(marker)) return folder;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  std::fprintf(stderr, "building %s (%d tasks, once)...\n", name.c_str(), rows);
-  {
-    auto store = OpenStore(folder);
-    Database& db = store->Main();
-    const TableSql& sql = SqlOf(TableId::kSchedule);
-    const TableShape& shape = ShapeOf(TableId::kSchedule);
-    Check(db.Begin(60), "begin");
-    for (std::size_t k = 0; k < shape.keys.size(); ++k)
-      Check(db.Exec("DROP INDEX " + QuoteName(shape.IndexName(static_cast<int>(k)))), "drop");
-    Check(db.Exec(InsertRowsSql(rows, dups)), "insert rows");
-    for (const KeySql& key : sql.keys) Check(db.Exec(key.create_index), "index");
-    Check(db.Commit(), "commit");
-    Check(db.Exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
-  }
-  std::ofstream(marker) << rows << "\n";
-  return folder;
+  return TasksOnce(CacheRoot() / name, kDatasetVersion,
+                   name + " (" + std::to_string(rows) + " tasks)", [&](Database& db) {
+                     Check(db.Exec(InsertRowsSql(rows, dups)), "insert rows");
+                   });
 }
 
 // --- store_add_100k -------------------------------------------------------

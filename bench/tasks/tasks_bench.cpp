@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/store/task_dataset.h"
 #include "engine/calendar.h"
 #include "engine/run_preview.h"
 #include "platform/fake/fake_dialogs.h"
@@ -46,63 +47,25 @@ constexpr int kDatasetVersion = 1;
 constexpr int kRows = 1000000;
 constexpr Date kFirstDate = 80000;   // dates run over 5,000 days from here
 
-void Check(const Status& status, const char* what) {
-  if (status.ok()) return;
-  std::fprintf(stderr, "%s: %s\n", what, status.text().c_str());
-  std::exit(1);
-}
+fs::path CacheRoot() { return bench::CacheRoot("vtsk_tasks_bench"); }
 
-void CheckRc(sqlite3* db, int rc, const char* what) {
-  if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return;
-  std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
-  std::exit(1);
-}
-
-fs::path CacheRoot() {
-  const char* tmp = std::getenv("TMPDIR");
-  return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "vtsk_tasks_bench";
-}
-
-std::unique_ptr<Store> OpenStore(const fs::path& folder) {
-  static FakeDialogs dialogs;
-  static FakeTerminator terminator;
-  auto store = Store::Create(folder.string());
-  Check(OpenTable(*store, TableId::kSchedule, {}, dialogs, terminator), "open store");
-  return store;
-}
+std::unique_ptr<Store> OpenStore(const fs::path& folder) { return OpenBenchStore(folder); }
 
 // A million tasks: "Task number <i>", dates spread over 5,000 days (200 a
-// day), every third disabled. Keys are built after the rows.
+// day), every third disabled.
 fs::path Dataset() {
-  const fs::path folder = CacheRoot() / "search_1m";
-  const fs::path marker = folder / ("ready." + std::to_string(kDatasetVersion) + "." +
-                                    std::to_string(kLayoutVersion));
-  if (fs::exists(marker)) return folder;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  std::fprintf(stderr, "building %d tasks (once)...\n", kRows);
-  {
-    auto store = OpenStore(folder);
-    Database& db = store->Main();
-    const TableShape& shape = ShapeOf(TableId::kSchedule);
-    Check(db.Begin(60), "begin");
-    for (std::size_t k = 0; k < shape.keys.size(); ++k)
-      Check(db.Exec("DROP INDEX " + QuoteName(shape.IndexName(static_cast<int>(k)))), "drop");
-    Check(db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" +
-                  std::to_string(kRows) +
-                  ") INSERT INTO Schedule(ID,TaskType,Category,Description,Command,ScheduleType,"
-                  "Date,Time,Disabled,Message) SELECT i,'Run Program','Category '||(i%20),"
-                  "'Task number '||i,'backup.sh','Day of Week'," +
-                  std::to_string(kFirstDate) +
-                  "+(i*7)%5000,1+(i*7919)%8640000,(i%3=0),'Reminder text' FROM n"),
-          "insert rows");
-    for (const KeySql& key : SqlOf(TableId::kSchedule).keys)
-      Check(db.Exec(key.create_index), "index");
-    Check(db.Commit(), "commit");
-    Check(db.Exec("PRAGMA wal_checkpoint(TRUNCATE)"), "checkpoint");
-  }
-  std::ofstream(marker) << kRows << "\n";
-  return folder;
+  return TasksOnce(
+      CacheRoot() / "search_1m", kDatasetVersion, "a million tasks",
+      [](Database& db) {
+        Check(db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" +
+                      std::to_string(kRows) +
+                      ") INSERT INTO Schedule(ID,TaskType,Category,Description,Command,ScheduleType,"
+                      "Date,Time,Disabled,Message) SELECT i,'Run Program','Category '||(i%20),"
+                      "'Task number '||i,'backup.sh','Day of Week'," +
+                      std::to_string(kFirstDate) +
+                      "+(i*7)%5000,1+(i*7919)%8640000,(i%3=0),'Reminder text' FROM n"),
+              "insert rows");
+      });
 }
 
 sqlite3* OpenRaw(const fs::path& folder) {
