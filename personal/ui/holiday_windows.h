@@ -2,8 +2,8 @@
 
 #include "platform/clock.h"
 #include "shell/form/form_context.h"
-#include "shell/form/form_spec.h"
-#include "shell/list/list_spec.h"
+#include "shell/form/form_declaration.h"
+#include "shell/list/list_declaration.h"
 #include "store/holidays.h"
 #include "store/store.h"
 

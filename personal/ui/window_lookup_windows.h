@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/form/form_context.h"
-#include "shell/form/form_spec.h"
-#include "shell/list/list_spec.h"
+#include "shell/form/form_declaration.h"
+#include "shell/list/list_declaration.h"
 #include "store/store.h"
 #include "store/window_lookup.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shell/form/form_logic.h"
-#include "shell/form/form_spec.h"
+#include "shell/form/form_declaration.h"
 #include "shell/messages/standard_warning.h"
 #include "store/relations.h"
 #include "store/table.h"

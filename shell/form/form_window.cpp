@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/form/form_spec.h"
+#include "shell/form/form_declaration.h"
 #include "shell/form/window_position.h"
 
 namespace vtsk {

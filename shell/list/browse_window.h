@@ -7,7 +7,7 @@
 
 #include "shell/form/form_context.h"
 #include "shell/form/form_window.h"
-#include "shell/list/list_spec.h"
+#include "shell/list/list_declaration.h"
 #include "shell/list/list_view.h"
 #include "shell/list/record_list_model.h"
 

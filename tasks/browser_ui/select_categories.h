@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/form/form_context.h"
-#include "shell/list/list_spec.h"
+#include "shell/list/list_declaration.h"
 #include "store/store.h"
 
 class QWidget;
